@@ -101,11 +101,6 @@ bool IsLibraryEightBitBmp(std::span<const BYTE> bytes) {
            ReadLittleEndian(bytes, kBitCountAt, 2) == 8;
 }
 
-struct MemoryStreamCloser {
-    void operator()(FIMEMORY* stream) const { FreeImage_CloseMemory(stream); }
-};
-using MemoryStream = std::unique_ptr<FIMEMORY, MemoryStreamCloser>;
-
 // Rebuilds the library's encoding with only the first `entries` colours of the image's palette.
 std::string WithShortColourTable(std::span<const BYTE> encoded, const Bitmap& image, size_t entries,
                                  uint32_t compression) {

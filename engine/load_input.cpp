@@ -1,9 +1,12 @@
 #include "engine/load_input.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include "engine/decoders.h"
 #include "platform/files.h"
 
 namespace {
@@ -30,6 +33,8 @@ Bitmap LoadFromStream(FREE_IMAGE_FORMAT format, const InputFile& file, int flags
     FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
     return Bitmap(FreeImage_LoadFromHandle(format, &io, file.Stream(), flags));
 }
+
+constexpr int kJpegFlags = JPEG_ACCURATE | JPEG_EXIFROTATE;
 
 struct HeaderlessGeometry {
     int width;
@@ -84,6 +89,159 @@ Bitmap LoadHeaderless(const InputFile& file, HeaderlessMode mode, const Conversi
         static_cast<unsigned>(bitsPerPixel), redMask, greenMask, blueMask, TRUE));
 }
 
+std::optional<HeaderlessMode> HeaderlessModeOf(const ConversionSettings& settings) {
+    const int loadAs = settings.input.rawLoadAs;
+    if (loadAs == 1 || loadAs == 2) {
+        return static_cast<HeaderlessMode>(loadAs);
+    }
+    return std::nullopt;
+}
+
+InputImage FromBitmap(Bitmap bitmap) {
+    InputImage image;
+    image.sourceBitsPerPixel = BitsPerPixel(bitmap);
+    image.bitmap = std::move(bitmap);
+    return image;
+}
+
+bool HasImage(const InputImage& image) {
+    return image.IsDirect() || image.bitmap;
+}
+
+// A FreeImage bitmap with the layout's rows: the decoder writes straight into it.
+Bitmap BitmapFor(const PixelLayout& layout) {
+    Bitmap bitmap(layout.bitsPerPixel == 48
+                      ? FreeImage_AllocateT(FIT_RGB16, layout.width, layout.height)
+                      : FreeImage_Allocate(layout.width, layout.height, layout.bitsPerPixel));
+    if (!bitmap || FreeImage_GetPitch(bitmap.get()) != layout.pitch) {
+        return nullptr;
+    }
+    FreeImage_SetDotsPerMeterX(bitmap.get(), layout.dotsPerMeterX);
+    FreeImage_SetDotsPerMeterY(bitmap.get(), layout.dotsPerMeterY);
+    return bitmap;
+}
+
+// Where the load chain has a decoder put an image: in a buffer of its own when the image goes to
+// the file as it is, in a FreeImage bitmap for the stages otherwise.
+class ImageDestination final : public PixelDestination {
+  public:
+    explicit ImageDestination(std::function<bool(const PixelLayout&)> writesDirect)
+        : m_writesDirect(std::move(writesDirect)) {}
+
+    uint8_t* Reserve(const PixelLayout& layout) override {
+        m_layout = layout;
+        if (m_writesDirect(layout)) {
+            m_pixels = PageBuffer::Allocate(layout.ByteCount());
+            return m_pixels.Data();
+        }
+        m_bitmap = BitmapFor(layout);
+        return m_bitmap ? FreeImage_GetBits(m_bitmap.get()) : nullptr;
+    }
+
+    InputImage Take(int sourceBitsPerPixel) {
+        InputImage image;
+        image.bitmap = std::move(m_bitmap);
+        image.layout = m_layout;
+        image.pixels = std::move(m_pixels);
+        image.sourceBitsPerPixel = sourceBitsPerPixel;
+        return image;
+    }
+
+  private:
+    std::function<bool(const PixelLayout&)> m_writesDirect;
+    PixelLayout m_layout;
+    PageBuffer m_pixels;
+    Bitmap m_bitmap;
+};
+
+// Images the decoder makes at the depth FreeImage's loader gives them go to the file as they are
+// when the rule says so for that depth.
+ImageDestination AtLoadedDepth(const DirectDepthRule& direct) {
+    return ImageDestination([&direct](const PixelLayout& layout) {
+        return direct(layout.bitsPerPixel) == layout.bitsPerPixel;
+    });
+}
+
+RawMode RawModeOf(const ConversionSettings& settings) {
+    switch (settings.input.rawLoadAs) {
+        case 0:
+            return RawMode::Preview;
+        case 3:
+            return RawMode::Display;
+        case 4:
+            return RawMode::HalfSize;
+        default:
+            return RawMode::Full;
+    }
+}
+
+constexpr int kWideBits = 48;
+
+// The 48-bit loads come narrowed to the file's depth when the rule lets them go to the file; the
+// narrowing is what the library's conversion to 24 or 32 bits would make of them.
+WideDelivery WideDeliveryFor(const DirectDepthRule& direct) {
+    switch (direct(kWideBits)) {
+        case 24:
+            return WideDelivery::Bgr24;
+        case 32:
+            return WideDelivery::Bgra32;
+        default:
+            return WideDelivery::Rgb48;
+    }
+}
+
+InputImage DecodeRawFile(const DecoderModule& decoders, const InputFile& file, const ConversionSettings& settings,
+                         const DirectDepthRule& direct) {
+    const RawRequest request{RawModeOf(settings), WideDeliveryFor(direct)};
+    const bool wide = request.mode == RawMode::HalfSize || request.mode == RawMode::Full;
+    ImageDestination destination = wide ? ImageDestination([narrow = request.wide != WideDelivery::Rgb48](
+                                                               const PixelLayout&) { return narrow; })
+                                        : AtLoadedDepth(direct);
+    DecodeOutcome outcome = decoders.decodeRaw(file.Descriptor(), request, destination);
+    if (outcome.status == DecodeStatus::Decoded) {
+        return destination.Take(wide ? kWideBits : outcome.layout.bitsPerPixel);
+    }
+    if (outcome.status != DecodeStatus::NeedsLibrary) {
+        return {};
+    }
+    // A preview only FreeImage's JPEG loader reads as FreeImage does; when it cannot read it
+    // either, FreeImage develops the display image.
+    const MemoryStream stream(FreeImage_OpenMemory(outcome.libraryInput.data(),
+                                                   static_cast<DWORD>(outcome.libraryInput.size())));
+    if (Bitmap preview{stream ? FreeImage_LoadFromMemory(FIF_JPEG, stream.get(), JPEG_EXIFROTATE) : nullptr}) {
+        return FromBitmap(std::move(preview));
+    }
+    ImageDestination display = AtLoadedDepth(direct);
+    outcome = decoders.decodeRaw(file.Descriptor(), {RawMode::Display, WideDelivery::Rgb48}, display);
+    return outcome.status == DecodeStatus::Decoded ? display.Take(outcome.layout.bitsPerPixel) : InputImage{};
+}
+
+bool StartsLikeJpeg(const InputFile& file) {
+    uint8_t start[2] = {};
+    return pread(file.Descriptor(), start, sizeof start, 0) == sizeof start && start[0] == 0xFF && start[1] == 0xD8;
+}
+
+InputImage DecodeJpegFile(const DecoderModule& decoders, const InputFile& file, const DirectDepthRule& direct) {
+    // libjpeg refuses every file that does not begin with an SOI marker, FreeImage's loader with it.
+    if (!StartsLikeJpeg(file)) {
+        return {};
+    }
+    const std::optional<std::vector<uint8_t>> bytes = file.Contents();
+    if (!bytes) {
+        return {};
+    }
+    ImageDestination destination = AtLoadedDepth(direct);
+    const DecodeOutcome outcome = decoders.decodeJpeg(*bytes, JpegDct::Accurate, destination);
+    switch (outcome.status) {
+        case DecodeStatus::Decoded:
+            return destination.Take(outcome.layout.bitsPerPixel);
+        case DecodeStatus::NeedsLibrary:
+            return FromBitmap(LoadFromStream(FIF_JPEG, file, kJpegFlags));
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 int RawLoadFlags(const ConversionSettings& settings) {
@@ -104,21 +262,44 @@ Bitmap LoadHeaderlessImage(const std::string& path, HeaderlessMode mode, const C
     return file.Open(path) ? LoadHeaderless(file, mode, settings) : nullptr;
 }
 
-Bitmap LoadInputImage(const std::string& path, const ConversionSettings& settings) {
+InputImage LoadInputImage(const std::string& path, const ConversionSettings& settings,
+                          const DirectDepthRule& direct) {
+    const DecoderModule* decoders = LoadDecoderModule();
+    if (!decoders) {
+        return FromBitmap(LoadInputImageWithLibrary(path, settings));
+    }
+    InputFile file;
+    if (!file.Open(path)) {
+        return {};
+    }
+    if (const std::optional<HeaderlessMode> mode = HeaderlessModeOf(settings)) {
+        if (Bitmap image = LoadHeaderless(file, *mode, settings)) {
+            return FromBitmap(std::move(image));
+        }
+    }
+    if (InputImage image = DecodeRawFile(*decoders, file, settings, direct); HasImage(image)) {
+        return image;
+    }
+    if (InputImage image = DecodeJpegFile(*decoders, file, direct); HasImage(image)) {
+        return image;
+    }
+    return FromBitmap(LoadHeaderless(file, HeaderlessMode::Rgb16, settings));
+}
+
+Bitmap LoadInputImageWithLibrary(const std::string& path, const ConversionSettings& settings) {
     InputFile file;
     if (!file.Open(path)) {
         return nullptr;
     }
-    const int loadAs = settings.input.rawLoadAs;
-    if (loadAs == 1 || loadAs == 2) {
-        if (Bitmap image = LoadHeaderless(file, static_cast<HeaderlessMode>(loadAs), settings)) {
+    if (const std::optional<HeaderlessMode> mode = HeaderlessModeOf(settings)) {
+        if (Bitmap image = LoadHeaderless(file, *mode, settings)) {
             return image;
         }
     }
     if (Bitmap image = LoadFromStream(FIF_RAW, file, RawLoadFlags(settings))) {
         return image;
     }
-    if (Bitmap image = LoadFromStream(FIF_JPEG, file, JPEG_ACCURATE | JPEG_EXIFROTATE)) {
+    if (Bitmap image = LoadFromStream(FIF_JPEG, file, kJpegFlags)) {
         return image;
     }
     return LoadHeaderless(file, HeaderlessMode::Rgb16, settings);

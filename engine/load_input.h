@@ -1,17 +1,47 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/settings.h"
 #include "engine/bitmap.h"
+#include "engine/pixel_layout.h"
+#include "platform/memory.h"
+
+// An image as the load chain hands it on: in a FreeImage bitmap for the stages, or, when it goes
+// to the file as it was decoded, in a buffer of its own for the direct writer.
+struct InputImage {
+    Bitmap bitmap;
+    PixelLayout layout;  // of `pixels`
+    PageBuffer pixels;
+    // The depth FreeImage's loaders give the image: 48 for the RAW 16-bit loads also when the
+    // pixels came narrowed to 8 bits a channel.
+    int sourceBitsPerPixel = 0;
+
+    bool IsDirect() const { return pixels.Data() != nullptr; }
+    int Width() const { return IsDirect() ? layout.width : ::Width(bitmap); }
+    int Height() const { return IsDirect() ? layout.height : ::Height(bitmap); }
+};
+
+// Whether an image can go to the file as the decoder makes it: for the depth FreeImage's loader
+// would give the image, the depth of the file written from it, or 0 when the image needs the
+// stages or the library's save.
+using DirectDepthRule = std::function<int(int loadedBitsPerPixel)>;
 
 // The load chain: the first loader that yields an image wins.
 //   1. headerless pixel data, when [Input] RAW Load As is 1 (8-bit) or 2 (16-bit 5-6-5);
-//   2. FreeImage's camera RAW loader with RawLoadFlags;
-//   3. the JPEG loader, with EXIF orientation applied;
+//   2. the camera RAW decoder, as FreeImage's RAW loader with RawLoadFlags;
+//   3. the JPEG decoder, with EXIF orientation applied, as FreeImage's JPEG loader;
 //   4. headerless 16-bit data, which accepts any file longer than the header.
-// The file is opened once and the loaders share it.
-Bitmap LoadInputImage(const std::string& path, const ConversionSettings& settings);
+// The file is opened once and the loaders share it. The decoders write into a buffer of the image
+// when `direct` says it goes to the file as it is, into a FreeImage bitmap otherwise. Without the
+// decoder module the chain runs as LoadInputImageWithLibrary.
+InputImage LoadInputImage(const std::string& path, const ConversionSettings& settings,
+                          const DirectDepthRule& direct);
+
+// The same chain through FreeImage's own loaders, as the program loaded files before it had
+// decoders of its own: their results are checked against it.
+Bitmap LoadInputImageWithLibrary(const std::string& path, const ConversionSettings& settings);
 
 // FreeImage's RAW load flags for [Input] RAW Load As.
 int RawLoadFlags(const ConversionSettings& settings);

@@ -1,5 +1,6 @@
 #include "engine/pipeline.h"
 
+#include "engine/direct_output.h"
 #include "engine/encoding.h"
 #include "engine/load_input.h"
 #include "engine/naming.h"
@@ -7,7 +8,8 @@
 
 namespace {
 
-// The stages after the resize, in the order the image passes through them.
+// The stages after the resize, in the order the image passes through them. DirectFileDepth knows
+// when each stage leaves an image as it is; a new stage belongs there too.
 constexpr Stage kStagesAfterResize[] = {
     ApplyToneMapping, ApplyFlip,  ApplyColorCorrection, ApplyGreyscale,
     ApplyThreshold,   ApplyFrame, ApplyWatermark,       ApplyBitDepth,
@@ -34,15 +36,9 @@ bool Save(const Bitmap& image, const StageContext& context) {
     return SaveWithLibrary(image, run.outputPath, run);
 }
 
-}  // namespace
-
-bool ConvertFile(const StageContext& context) {
+// The stages, the name and the save, for an image loaded into a bitmap.
+bool ConvertBitmap(Bitmap image, const StageContext& context) {
     RunState& run = context.run;
-    Bitmap image = LoadInputImage(run.inputFullPath, context.settings);
-    run.sourceBitDepth = BitsPerPixel(image);
-    if (Width(image) == 0 || Height(image) == 0) {
-        return false;
-    }
     image = ApplyRotation(std::move(image), context);
     image = ApplyResize(std::move(image), context);
     run.resultWidth = Width(image);
@@ -52,4 +48,30 @@ bool ConvertFile(const StageContext& context) {
     }
     run.outputPath = BuildOutputPath(context.settings, run);
     return Save(image, context);
+}
+
+}  // namespace
+
+bool ConvertFile(const StageContext& context) {
+    RunState& run = context.run;
+    InputImage input = LoadInputImage(run.inputFullPath, context.settings,
+                                      [&context](int bits) { return DirectFileDepth(context, bits); });
+    run.sourceBitDepth = input.sourceBitsPerPixel;
+    if (input.Width() == 0 || input.Height() == 0) {
+        return false;
+    }
+    if (input.IsDirect()) {
+        return WriteDirectImage(input, context);
+    }
+    return ConvertBitmap(std::move(input.bitmap), context);
+}
+
+bool ConvertFileWithLibrary(const StageContext& context) {
+    RunState& run = context.run;
+    Bitmap image = LoadInputImageWithLibrary(run.inputFullPath, context.settings);
+    run.sourceBitDepth = BitsPerPixel(image);
+    if (Width(image) == 0 || Height(image) == 0) {
+        return false;
+    }
+    return ConvertBitmap(std::move(image), context);
 }

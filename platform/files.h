@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The whole content of a regular file of at most maxBytes; none for a missing file, a folder,
 // a device, a FIFO, a larger file, a read error or too little memory.
@@ -33,6 +34,10 @@ class InputFile {
     bool Open(const std::string& path);
     FILE* Stream() const { return m_stream; }
     int64_t Size() const { return m_size; }
+    // The file descriptor, for readers that read at given offsets and leave the stream alone.
+    int Descriptor() const { return m_stream ? fileno(m_stream) : -1; }
+    // The whole content, read from the start; none when it cannot be read or held in memory.
+    std::optional<std::vector<uint8_t>> Contents() const;
 
   private:
     FILE* m_stream = nullptr;

@@ -105,6 +105,29 @@ bool InputFile::Open(const std::string& path) {
     return true;
 }
 
+std::optional<std::vector<uint8_t>> InputFile::Contents() const {
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<size_t>(m_size));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = pread(Descriptor(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    // A file that shrank since it was opened gives what is left of it.
+    bytes.resize(done);
+    return bytes;
+}
+
 ReplacingFile::~ReplacingFile() {
     Discard();
 }

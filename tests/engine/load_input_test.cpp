@@ -7,6 +7,11 @@
 
 namespace {
 
+// The load chain with every image in a bitmap, as the stages get it.
+Bitmap LoadInputBitmap(const std::string& path, const ConversionSettings& settings) {
+    return LoadInputImage(path, settings, [](int) { return 0; }).bitmap;
+}
+
 class LoadInputTest : public testing::Test {
   protected:
     void SetUp() override { ApplyDefaultSettings(all, false, std::nullopt, 0); }
@@ -30,7 +35,7 @@ TEST_F(LoadInputTest, RawLoadFlagsFollowTheLoadCode) {
 
 TEST_F(LoadInputTest, JpegUnderARawNameLoadsThroughTheJpegLoaderWithItsOrientation) {
     const std::string path = Write("photo.nef", EncodeJpeg(MakeSolidBitmap(40, 20, 24, {200, 30, 30}), 6));
-    const Bitmap image = LoadInputImage(path, settings);
+    const Bitmap image = LoadInputBitmap(path, settings);
     ASSERT_TRUE(image);
     EXPECT_EQ(BitsPerPixel(image), 24);
     EXPECT_EQ(Width(image), 20);
@@ -39,7 +44,7 @@ TEST_F(LoadInputTest, JpegUnderARawNameLoadsThroughTheJpegLoaderWithItsOrientati
 }
 
 TEST_F(LoadInputTest, AnyOtherFileBecomesSixteenBitData) {
-    const Bitmap image = LoadInputImage(Write("notes.cr2", std::string(2'000'000, 'x')), settings);
+    const Bitmap image = LoadInputBitmap(Write("notes.cr2", std::string(2'000'000, 'x')), settings);
     ASSERT_TRUE(image);
     EXPECT_EQ(BitsPerPixel(image), 16);
     EXPECT_EQ(Width(image), 1000);
@@ -47,19 +52,19 @@ TEST_F(LoadInputTest, AnyOtherFileBecomesSixteenBitData) {
 }
 
 TEST_F(LoadInputTest, EmptyMissingAndUnreadableInputsGiveNoImage) {
-    EXPECT_FALSE(LoadInputImage(Write("empty.cr2", ""), settings));
-    EXPECT_FALSE(LoadInputImage(temp / "missing.cr2", settings));
-    EXPECT_FALSE(LoadInputImage(temp.path(), settings));
-    EXPECT_FALSE(LoadInputImage("/dev/zero", settings));
+    EXPECT_FALSE(LoadInputBitmap(Write("empty.cr2", ""), settings));
+    EXPECT_FALSE(LoadInputBitmap(temp / "missing.cr2", settings));
+    EXPECT_FALSE(LoadInputBitmap(temp.path(), settings));
+    EXPECT_FALSE(LoadInputBitmap("/dev/zero", settings));
     EXPECT_FALSE(LoadHeaderlessImage(temp / "missing.raw", HeaderlessMode::Rgb8, settings));
 }
 
 TEST_F(LoadInputTest, HeaderLargerThanTheFileLeavesOnlyTheMiddleLoaders) {
     settings.input.rawHeaderSize = 1'000'000;
     settings.input.rawLoadAs = 1;
-    EXPECT_FALSE(LoadInputImage(Write("data.raw", std::string(1000, 'x')), settings));
+    EXPECT_FALSE(LoadInputBitmap(Write("data.raw", std::string(1000, 'x')), settings));
     const Bitmap jpeg =
-        LoadInputImage(Write("jpeg.raw", EncodeJpeg(MakeSolidBitmap(8, 8, 24, {}))), settings);
+        LoadInputBitmap(Write("jpeg.raw", EncodeJpeg(MakeSolidBitmap(8, 8, 24, {}))), settings);
     ASSERT_TRUE(jpeg);
     EXPECT_EQ(BitsPerPixel(jpeg), 24);
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <libraw/libraw_datastream.h>
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+// A RAW file as LibRaw reads it, with the behaviour of the stream FreeImage's RAW loader hands it:
+// a stdio FILE read one call at a time. LibRaw's parsers act on what each call returns (short
+// reads, seeks past the end, the text readers), so the same file must meet the same answers to
+// give the same image. The bytes come through a window of the file read with pread, which leaves
+// the descriptor's offset alone; it widens while a decoder reads on and narrows when a parser
+// jumps, so neither pays for the other's pattern.
+class RawInputStream final : public LibRaw_abstract_datastream {
+  public:
+    // `size` is the file's length when it was opened: LibRaw sees a file of that length.
+    RawInputStream(int file, int64_t size) : m_file(file), m_size(size) {}
+
+    int valid() override { return m_file >= 0; }
+    // As fread: the count of whole items read; the bytes of a last partial item are copied too.
+    int read(void* buffer, size_t size, size_t count) override;
+    // As fseek: any position from 0 on, also past the end; -1 and no move for a negative one.
+    int seek(INT64 offset, int origin) override;
+    INT64 tell() override { return m_position; }
+    INT64 size() override { return m_size; }
+    int get_char() override {
+        if (static_cast<uint64_t>(m_position - m_windowStart) >= m_window.size() && !Fill()) {
+            return -1;
+        }
+        return m_window[static_cast<size_t>(m_position++ - m_windowStart)];
+    }
+    // Up to `length` bytes through the first line feed, zero-filled first; null at the end of the
+    // data, with what was read left in the buffer.
+    char* gets(char* buffer, int length) override;
+    // Reads through the first '0', line feed, space or tab and scans what it read; 0 at the end of
+    // the data.
+    int scanf_one(const char* format, void* value) override;
+    int eof() override { return m_position >= m_size; }
+    void* make_jas_stream() override { return nullptr; }
+    // LibRaw's parallel decoders (Fuji compressed, CR3) seek and read under this lock.
+    int lock() override;
+    void unlock() override;
+
+  private:
+    // Reads the window at the current position; false when nothing is left to read there.
+    bool Fill();
+    // Reads up to `count` bytes at the current position into `buffer` without the window.
+    size_t ReadDirect(uint8_t* buffer, size_t count);
+    bool ReadByte(char& byte);
+
+    int m_file;
+    int64_t m_size;
+    int64_t m_position = 0;
+    std::vector<uint8_t> m_window;
+    int64_t m_windowStart = 0;
+    size_t m_windowCapacity = 0;
+    std::mutex m_mutex;
+};

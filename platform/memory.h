@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Zero-filled memory taken from the system in whole pages, for decoded images: given back when the
+// buffer goes, without ever passing through the heap.
+class PageBuffer {
+  public:
+    PageBuffer() = default;
+    PageBuffer(PageBuffer&& other) noexcept;
+    PageBuffer& operator=(PageBuffer&& other) noexcept;
+    PageBuffer(const PageBuffer&) = delete;
+    PageBuffer& operator=(const PageBuffer&) = delete;
+    ~PageBuffer();
+
+    // An empty buffer when the memory cannot be had.
+    static PageBuffer Allocate(size_t bytes);
+
+    uint8_t* Data() const { return m_data; }
+    size_t Size() const { return m_size; }
+
+  private:
+    void Release();
+
+    uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+};

@@ -1,0 +1,43 @@
+#include "platform/memory.h"
+
+#include <sys/mman.h>
+
+#include <utility>
+
+PageBuffer::PageBuffer(PageBuffer&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)) {}
+
+PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+    }
+    return *this;
+}
+
+PageBuffer::~PageBuffer() {
+    Release();
+}
+
+PageBuffer PageBuffer::Allocate(size_t bytes) {
+    PageBuffer buffer;
+    if (bytes == 0) {
+        return buffer;
+    }
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        return buffer;
+    }
+    buffer.m_data = static_cast<uint8_t*>(memory);
+    buffer.m_size = bytes;
+    return buffer;
+}
+
+void PageBuffer::Release() {
+    if (m_data) {
+        munmap(m_data, m_size);
+        m_data = nullptr;
+        m_size = 0;
+    }
+}
