@@ -4,8 +4,8 @@
 
 const DecoderModule* LoadDecoderModule() {
     static const DecoderModule* const module = [] {
-        const auto entry =
-            reinterpret_cast<DecoderModuleEntry>(ProgramModuleSymbol(kDecoderModuleFile, kDecoderModuleSymbol));
+        const auto entry = reinterpret_cast<DecoderModuleEntry>(
+            ProgramModuleSymbol(kDecoderModuleFile, kDecoderModuleSymbol));
         return entry ? entry() : nullptr;
     }();
     return module;

@@ -9,9 +9,9 @@
 
 // The decoders for camera RAW files (LibRaw) and JPEG files (TurboJPEG). They read a file (an open
 // descriptor, or bytes in memory) and write plain pixels into memory the caller owns, and give the
-// pixels FreeImage's own loaders give the same file: the same LibRaw parameters, the same JPEG decoding, the same
-// orientation and resolution. They need neither FreeImage, Qt nor any state of the program, and
-// live in a module of their own (libkivota_decode.so) that the program loads on its first decode.
+// pixels FreeImage's own loaders give the same file: the same LibRaw parameters, the same JPEG decoding, the
+// same orientation and resolution. They need neither FreeImage, Qt nor any state of the program, and live in
+// a module of their own (libkivota_decode.so) that the program loads on its first decode.
 
 enum class DecodeStatus {
     Decoded,       // the image is in the destination

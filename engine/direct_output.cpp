@@ -31,10 +31,11 @@ bool StagesLeaveImage(const ConversionSettings& settings, int loadedBitsPerPixel
     const auto& adjustment = settings.adjustment;
     const int angle = transform.imageRotation;
     const bool rotates = transform.doImageRotation && angle > 0 && angle < 360;
-    return !rotates && !transform.doImageResize && ToneMappingLeavesImage(settings.input, loadedBitsPerPixel) &&
-           !transform.doImageFlipHorizontal && !transform.doImageFlipVertical &&
-           !adjustment.doImageColorCorrection && !adjustment.doImageGreyscale && !adjustment.doImageThreshold &&
-           settings.frame.doFrame == 0 && settings.watermark.doWatermark == 0;
+    return !rotates && !transform.doImageResize &&
+           ToneMappingLeavesImage(settings.input, loadedBitsPerPixel) && !transform.doImageFlipHorizontal &&
+           !transform.doImageFlipVertical && !adjustment.doImageColorCorrection &&
+           !adjustment.doImageGreyscale && !adjustment.doImageThreshold && settings.frame.doFrame == 0 &&
+           settings.watermark.doWatermark == 0;
 }
 
 // The depth the bit-depth stage chooses: the automatic one follows the depth of the image as loaded.

@@ -84,8 +84,8 @@ class JpegDecode {
         return flags;
     }
     bool Decompress(uint8_t* pixels, size_t pitch, bool bottomUp) {
-        return tjDecompress2(m_turbo.get(), m_file.data(), m_file.size(), pixels, m_width, static_cast<int>(pitch),
-                             m_height, m_pixelFormat, Flags(bottomUp)) == 0;
+        return tjDecompress2(m_turbo.get(), m_file.data(), m_file.size(), pixels, m_width,
+                             static_cast<int>(pitch), m_height, m_pixelFormat, Flags(bottomUp)) == 0;
     }
     DecodeOutcome Failed() const { return ForLibrary(tjGetErrorStr2(m_turbo.get())); }
     DecodeOutcome Turned(const Turn& turn, const PixelLayout& layout, uint8_t* pixels);
@@ -125,7 +125,8 @@ DecodeOutcome JpegDecode::Run(PixelDestination& destination) {
     }
     const int bits = m_pixelFormat == TJPF_GRAY ? 8 : 24;
     const Turn turn = TurnFor(facts->orientation);
-    PixelLayout layout = turn.swapsSides ? LayoutFor(m_height, m_width, bits) : LayoutFor(m_width, m_height, bits);
+    PixelLayout layout =
+        turn.swapsSides ? LayoutFor(m_height, m_width, bits) : LayoutFor(m_width, m_height, bits);
     layout.dotsPerMeterX = facts->dotsPerMeterX;
     layout.dotsPerMeterY = facts->dotsPerMeterY;
     uint8_t* pixels = destination.Reserve(layout);
@@ -166,8 +167,10 @@ DecodeOutcome JpegDecode::Turned(const Turn& turn, const PixelLayout& layout, ui
         uint8_t* out = pixels + static_cast<size_t>(layout.height - 1 - y) * layout.pitch;
         for (int x = 0; x < layout.width; ++x, out += bytes) {
             const auto [row, column] = turn.source(x, y, m_width, m_height);
-            std::memcpy(out, decoded.data() + static_cast<size_t>(row) * sourcePitch + static_cast<size_t>(column) * bytes,
-                        bytes);
+            std::memcpy(
+                out,
+                decoded.data() + static_cast<size_t>(row) * sourcePitch + static_cast<size_t>(column) * bytes,
+                bytes);
         }
     }
     DecodeOutcome outcome;

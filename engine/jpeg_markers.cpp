@@ -145,7 +145,8 @@ std::optional<JpegMarkerFacts> ReadJpegMarkers(Bytes jpeg) {
         }
         // Markers without a length (a second SOI, restarts, TEM) or an early end are left to the
         // library.
-        if (marker == 0 || marker == kSoi || marker == kEoi || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+        if (marker == 0 || marker == kSoi || marker == kEoi || marker == 0x01 ||
+            (marker >= 0xD0 && marker <= 0xD7)) {
             return std::nullopt;
         }
         if (at + 2 > jpeg.size()) {

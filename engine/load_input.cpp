@@ -157,9 +157,8 @@ class ImageDestination final : public PixelDestination {
 // Images the decoder makes at the depth FreeImage's loader gives them go to the file as they are
 // when the rule says so for that depth.
 ImageDestination AtLoadedDepth(const DirectDepthRule& direct) {
-    return ImageDestination([&direct](const PixelLayout& layout) {
-        return direct(layout.bitsPerPixel) == layout.bitsPerPixel;
-    });
+    return ImageDestination(
+        [&direct](const PixelLayout& layout) { return direct(layout.bitsPerPixel) == layout.bitsPerPixel; });
 }
 
 RawMode RawModeOf(const ConversionSettings& settings) {
@@ -190,8 +189,8 @@ WideDelivery WideDeliveryFor(const DirectDepthRule& direct) {
     }
 }
 
-InputImage DecodeRawFile(const DecoderModule& decoders, const InputFile& file, const ConversionSettings& settings,
-                         const DirectDepthRule& direct) {
+InputImage DecodeRawFile(const DecoderModule& decoders, const InputFile& file,
+                         const ConversionSettings& settings, const DirectDepthRule& direct) {
     const RawRequest request{RawModeOf(settings), WideDeliveryFor(direct)};
     const bool wide = request.mode == RawMode::HalfSize || request.mode == RawMode::Full;
     ImageDestination destination = wide ? ImageDestination([narrow = request.wide != WideDelivery::Rgb48](
@@ -206,9 +205,10 @@ InputImage DecodeRawFile(const DecoderModule& decoders, const InputFile& file, c
     }
     // A preview only FreeImage's JPEG loader reads as FreeImage does; when it cannot read it
     // either, FreeImage develops the display image.
-    const MemoryStream stream(FreeImage_OpenMemory(outcome.libraryInput.data(),
-                                                   static_cast<DWORD>(outcome.libraryInput.size())));
-    if (Bitmap preview{stream ? FreeImage_LoadFromMemory(FIF_JPEG, stream.get(), JPEG_EXIFROTATE) : nullptr}) {
+    const MemoryStream stream(
+        FreeImage_OpenMemory(outcome.libraryInput.data(), static_cast<DWORD>(outcome.libraryInput.size())));
+    if (Bitmap preview{stream ? FreeImage_LoadFromMemory(FIF_JPEG, stream.get(), JPEG_EXIFROTATE)
+                              : nullptr}) {
         return FromBitmap(std::move(preview));
     }
     ImageDestination display = AtLoadedDepth(direct);
@@ -218,10 +218,12 @@ InputImage DecodeRawFile(const DecoderModule& decoders, const InputFile& file, c
 
 bool StartsLikeJpeg(const InputFile& file) {
     uint8_t start[2] = {};
-    return pread(file.Descriptor(), start, sizeof start, 0) == sizeof start && start[0] == 0xFF && start[1] == 0xD8;
+    return pread(file.Descriptor(), start, sizeof start, 0) == sizeof start && start[0] == 0xFF &&
+           start[1] == 0xD8;
 }
 
-InputImage DecodeJpegFile(const DecoderModule& decoders, const InputFile& file, const DirectDepthRule& direct) {
+InputImage DecodeJpegFile(const DecoderModule& decoders, const InputFile& file,
+                          const DirectDepthRule& direct) {
     // libjpeg refuses every file that does not begin with an SOI marker, FreeImage's loader with it.
     if (!StartsLikeJpeg(file)) {
         return {};

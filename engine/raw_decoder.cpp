@@ -32,7 +32,8 @@ DecodeOutcome Decoded(const PixelLayout& layout) {
 void KeepDataError(void* data, const char*, const int offset) {
     auto& reason = *static_cast<std::string*>(data);
     if (reason.empty()) {
-        reason = offset < 0 ? "the raw data ends early" : "damaged raw data at byte " + std::to_string(offset);
+        reason =
+            offset < 0 ? "the raw data ends early" : "damaged raw data at byte " + std::to_string(offset);
     }
 }
 
@@ -64,7 +65,9 @@ class RawDecode {
     DecodeOutcome Preview(PixelDestination& destination);
     DecodeOutcome BitmapPreview(const libraw_processed_image_t& thumbnail, PixelDestination& destination);
     DecodeOutcome Develop(RawMode mode, WideDelivery wide, PixelDestination& destination);
-    DecodeOutcome Failure(std::string what) const { return Refused(m_dataError.empty() ? what : m_dataError); }
+    DecodeOutcome Failure(std::string what) const {
+        return Refused(m_dataError.empty() ? what : m_dataError);
+    }
 
     RawInputStream m_stream;
     std::unique_ptr<LibRaw> m_raw;
@@ -122,7 +125,8 @@ DecodeOutcome RawDecode::Preview(PixelDestination& destination) {
 }
 
 // A bitmap preview holds RGB rows from the top, three bytes a pixel.
-DecodeOutcome RawDecode::BitmapPreview(const libraw_processed_image_t& thumbnail, PixelDestination& destination) {
+DecodeOutcome RawDecode::BitmapPreview(const libraw_processed_image_t& thumbnail,
+                                       PixelDestination& destination) {
     const int width = thumbnail.width;
     const int height = thumbnail.height;
     const size_t rowBytes = static_cast<size_t>(width) * 3;

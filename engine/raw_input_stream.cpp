@@ -33,14 +33,16 @@ size_t RawInputStream::ReadDirect(uint8_t* buffer, size_t count) {
 }
 
 bool RawInputStream::Fill() {
-    const bool readingOn = !m_window.empty() && m_position == m_windowStart + static_cast<int64_t>(m_window.size());
+    const bool readingOn =
+        !m_window.empty() && m_position == m_windowStart + static_cast<int64_t>(m_window.size());
     m_windowCapacity = readingOn ? std::min(m_windowCapacity * 2, kLargeWindow) : kSmallWindow;
     m_windowStart = m_position;
     m_window.clear();
     if (m_position >= m_size) {
         return false;
     }
-    m_window.resize(static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(m_windowCapacity), m_size - m_position)));
+    m_window.resize(
+        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(m_windowCapacity), m_size - m_position)));
     m_window.resize(ReadDirect(m_window.data(), m_window.size()));
     return !m_window.empty();
 }
@@ -63,7 +65,8 @@ int RawInputStream::read(void* buffer, size_t size, size_t count) {
         if (m_position >= m_size) {
             break;
         }
-        const size_t rest = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(wanted - copied), m_size - m_position));
+        const size_t rest = static_cast<size_t>(
+            std::min<int64_t>(static_cast<int64_t>(wanted - copied), m_size - m_position));
         if (rest >= kLargeWindow) {
             const size_t n = ReadDirect(out + copied, rest);
             copied += n;

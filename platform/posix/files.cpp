@@ -114,7 +114,8 @@ std::optional<std::vector<uint8_t>> InputFile::Contents() const {
     }
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = pread(Descriptor(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        const ssize_t n =
+            pread(Descriptor(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) {
             continue;
         }

@@ -29,7 +29,7 @@ Function Resolve(const char* name) {
 }  // namespace
 
 #define KIVOTA_FORWARD(Result, Name, Parameters, Arguments)          \
-    Result DLL_CALLCONV Name Parameters {                             \
+    Result DLL_CALLCONV Name Parameters {                            \
         using ResultType = Result;                                   \
         static const auto library = Resolve<decltype(&Name)>(#Name); \
         if (library) {                                               \
@@ -50,8 +50,8 @@ KIVOTA_FORWARD(FIBITMAP*, FreeImage_AllocateT,
                (type, width, height, bpp, red_mask, green_mask, blue_mask))
 KIVOTA_FORWARD(void, FreeImage_Unload, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(FIBITMAP*, FreeImage_ConvertFromRawBits,
-               (BYTE * bits, int width, int height, int pitch, unsigned bpp, unsigned red_mask, unsigned green_mask,
-                unsigned blue_mask, BOOL topdown),
+               (BYTE * bits, int width, int height, int pitch, unsigned bpp, unsigned red_mask,
+                unsigned green_mask, unsigned blue_mask, BOOL topdown),
                (bits, width, height, pitch, bpp, red_mask, green_mask, blue_mask, topdown))
 KIVOTA_FORWARD(BYTE*, FreeImage_GetBits, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(BYTE*, FreeImage_GetScanLine, (FIBITMAP * dib, int scanline), (dib, scanline))
@@ -65,15 +65,16 @@ KIVOTA_FORWARD(void, FreeImage_SetDotsPerMeterY, (FIBITMAP * dib, unsigned res),
 
 // Loading and saving.
 KIVOTA_FORWARD(FIBITMAP*, FreeImage_LoadFromHandle,
-               (FREE_IMAGE_FORMAT fif, FreeImageIO* io, fi_handle handle, int flags), (fif, io, handle, flags))
+               (FREE_IMAGE_FORMAT fif, FreeImageIO* io, fi_handle handle, int flags),
+               (fif, io, handle, flags))
 KIVOTA_FORWARD(BOOL, FreeImage_Save, (FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const char* filename, int flags),
                (fif, dib, filename, flags))
 KIVOTA_FORWARD(FIMEMORY*, FreeImage_OpenMemory, (BYTE * data, DWORD size_in_bytes), (data, size_in_bytes))
 KIVOTA_FORWARD(void, FreeImage_CloseMemory, (FIMEMORY * stream), (stream))
 KIVOTA_FORWARD(FIBITMAP*, FreeImage_LoadFromMemory, (FREE_IMAGE_FORMAT fif, FIMEMORY* stream, int flags),
                (fif, stream, flags))
-KIVOTA_FORWARD(BOOL, FreeImage_SaveToMemory, (FREE_IMAGE_FORMAT fif, FIBITMAP* dib, FIMEMORY* stream, int flags),
-               (fif, dib, stream, flags))
+KIVOTA_FORWARD(BOOL, FreeImage_SaveToMemory,
+               (FREE_IMAGE_FORMAT fif, FIBITMAP* dib, FIMEMORY* stream, int flags), (fif, dib, stream, flags))
 KIVOTA_FORWARD(BOOL, FreeImage_AcquireMemory, (FIMEMORY * stream, BYTE** data, DWORD* size_in_bytes),
                (stream, data, size_in_bytes))
 
@@ -99,15 +100,16 @@ KIVOTA_FORWARD(FIBITMAP*, FreeImage_TmoDrago03, (FIBITMAP * src, double gamma, d
                (src, gamma, exposure))
 KIVOTA_FORWARD(FIBITMAP*, FreeImage_TmoReinhard05, (FIBITMAP * src, double intensity, double contrast),
                (src, intensity, contrast))
-KIVOTA_FORWARD(FIBITMAP*, FreeImage_TmoFattal02, (FIBITMAP * src, double color_saturation, double attenuation),
+KIVOTA_FORWARD(FIBITMAP*, FreeImage_TmoFattal02,
+               (FIBITMAP * src, double color_saturation, double attenuation),
                (src, color_saturation, attenuation))
 
 // Geometry, colour and compositing.
 KIVOTA_FORWARD(FIBITMAP*, FreeImage_Rotate, (FIBITMAP * dib, double angle, const void* bkcolor),
                (dib, angle, bkcolor))
 KIVOTA_FORWARD(FIBITMAP*, FreeImage_RotateEx,
-               (FIBITMAP * dib, double angle, double x_shift, double y_shift, double x_origin, double y_origin,
-                BOOL use_mask),
+               (FIBITMAP * dib, double angle, double x_shift, double y_shift, double x_origin,
+                double y_origin, BOOL use_mask),
                (dib, angle, x_shift, y_shift, x_origin, y_origin, use_mask))
 KIVOTA_FORWARD(BOOL, FreeImage_FlipHorizontal, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(BOOL, FreeImage_FlipVertical, (FIBITMAP * dib), (dib))
@@ -121,7 +123,8 @@ KIVOTA_FORWARD(FIBITMAP*, FreeImage_Copy, (FIBITMAP * dib, int left, int top, in
                (dib, left, top, right, bottom))
 KIVOTA_FORWARD(BOOL, FreeImage_Paste, (FIBITMAP * dst, FIBITMAP* src, int left, int top, int alpha),
                (dst, src, left, top, alpha))
-KIVOTA_FORWARD(FIBITMAP*, FreeImage_Composite, (FIBITMAP * fg, BOOL useFileBkg, RGBQUAD* appBkColor, FIBITMAP* bg),
+KIVOTA_FORWARD(FIBITMAP*, FreeImage_Composite,
+               (FIBITMAP * fg, BOOL useFileBkg, RGBQUAD* appBkColor, FIBITMAP* bg),
                (fg, useFileBkg, appBkColor, bg))
 
 #pragma GCC visibility pop

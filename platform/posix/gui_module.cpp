@@ -10,7 +10,8 @@ namespace {
 std::atomic<const GuiModule*> g_module{nullptr};
 
 const GuiModule* OpenModule() {
-    const auto entry = reinterpret_cast<GuiModuleEntry>(ProgramModuleSymbol(kGuiModuleFile, kGuiModuleSymbol));
+    const auto entry =
+        reinterpret_cast<GuiModuleEntry>(ProgramModuleSymbol(kGuiModuleFile, kGuiModuleSymbol));
     return entry ? entry() : nullptr;
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -41,7 +40,8 @@ Rgb Gradient(int x, int y) {
             static_cast<uint8_t>(90 + (x + y) % 100)};
 }
 
-Input DngInput(const char* name, int width, int height, std::optional<DngPreview> preview, int orientation = 1) {
+Input DngInput(const char* name, int width, int height, std::optional<DngPreview> preview,
+               int orientation = 1) {
     return {name, [=](const TempFolder& temp) {
                 DngOptions options;
                 options.width = width;
@@ -127,15 +127,18 @@ const Input kInputs[] = {
      }},
     {"jpeg_300_dpi",
      [](const TempFolder& temp) {
-         return Written(temp, "photo.nef", WithDensity(EncodeJpeg(MakePatternBitmap(20, 10, 24)), 1, 300, 299));
+         return Written(temp, "photo.nef",
+                        WithDensity(EncodeJpeg(MakePatternBitmap(20, 10, 24)), 1, 300, 299));
      }},
     {"jpeg_dots_per_cm",
      [](const TempFolder& temp) {
-         return Written(temp, "photo.nef", WithDensity(EncodeJpeg(MakePatternBitmap(20, 10, 24)), 2, 118, 40));
+         return Written(temp, "photo.nef",
+                        WithDensity(EncodeJpeg(MakePatternBitmap(20, 10, 24)), 2, 118, 40));
      }},
     {"jpeg_orientation_as_long",
      [](const TempFolder& temp) {
-         return Written(temp, "photo.nef", WithOrientationAsLong(EncodeJpeg(MakePatternBitmap(20, 10, 24), 6)));
+         return Written(temp, "photo.nef",
+                        WithOrientationAsLong(EncodeJpeg(MakePatternBitmap(20, 10, 24), 6)));
      }},
     {"text", [](const TempFolder& temp) { return Written(temp, "notes.cr2", std::string(5000, 't')); }},
     {"noise",
@@ -250,7 +253,8 @@ void ExpectSameConversion(const std::string& input, const std::function<void(Con
     EXPECT_EQ(ours.run.outputBitDepth, library.run.outputBitDepth);
     EXPECT_EQ(ours.run.outputPath, library.run.outputPath);
     EXPECT_EQ(ours.bytes.size(), library.bytes.size());
-    EXPECT_EQ(FirstDifference(ours.bytes, library.bytes), std::string::npos) << "the files differ from this byte on";
+    EXPECT_EQ(FirstDifference(ours.bytes, library.bytes), std::string::npos)
+        << "the files differ from this byte on";
 }
 
 class DecodeEquivalenceTest : public testing::TestWithParam<std::tuple<Input, Variant>> {};
@@ -266,7 +270,8 @@ TEST_P(DecodeEquivalenceTest, WritesTheBytesOfTheLibraryPath) {
 INSTANTIATE_TEST_SUITE_P(Files, DecodeEquivalenceTest,
                          testing::Combine(testing::ValuesIn(kInputs), testing::ValuesIn(kVariants)),
                          [](const auto& param) {
-                             return std::string(std::get<0>(param.param).name) + "_" + std::get<1>(param.param).name;
+                             return std::string(std::get<0>(param.param).name) + "_" +
+                                    std::get<1>(param.param).name;
                          });
 
 // The shared camera files, in the four loads.
@@ -283,7 +288,8 @@ TEST_P(RealFileEquivalenceTest, WritesTheBytesOfTheLibraryPath) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, RealFileEquivalenceTest,
                          testing::Combine(testing::Values("Canon_G2_CRW_0304.CRW", "Kodak_DC120_P003913.KDC"),
-                                          testing::Values(kVariants[0], kVariants[1], kVariants[2], kVariants[4])),
+                                          testing::Values(kVariants[0], kVariants[1], kVariants[2],
+                                                          kVariants[4])),
                          [](const auto& param) {
                              std::string name = std::get<0>(param.param);
                              name = name.substr(0, name.find('.'));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/decoders.h"
+#include "tests/support/dng_writer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_images.h"
 
@@ -41,6 +43,41 @@ TEST_F(LoadInputTest, JpegUnderARawNameLoadsThroughTheJpegLoaderWithItsOrientati
     EXPECT_EQ(Width(image), 20);
     EXPECT_EQ(Height(image), 40);
     EXPECT_NEAR(PixelAt(image, 10, 10).red, 200, 8);
+}
+
+TEST(DecoderModuleTest, LoadsFromBesideTheCore) {
+    const DecoderModule* decoders = LoadDecoderModule();
+    ASSERT_TRUE(decoders);
+    EXPECT_TRUE(decoders->decodeRaw);
+    EXPECT_TRUE(decoders->decodeJpeg);
+}
+
+// The rule decides where a decoded image goes: into a buffer of its own for the direct writer, at
+// the depth the rule names, or into a bitmap.
+TEST_F(LoadInputTest, DecodesIntoTheImagesOwnBufferWhenItGoesToTheFileAsItIs) {
+    DngOptions options;
+    options.preview = DngPreview{40, 30, {200, 100, 50}};
+    const std::string path = temp / "photo.dng";
+    ASSERT_TRUE(WriteDng(path, options));
+
+    const InputImage preview = LoadInputImage(path, settings, [](int bits) { return bits; });
+    ASSERT_TRUE(preview.IsDirect());
+    EXPECT_FALSE(preview.bitmap);
+    EXPECT_EQ(preview.layout.bitsPerPixel, 24);
+    EXPECT_EQ(preview.Width(), 40);
+    EXPECT_EQ(preview.sourceBitsPerPixel, 24);
+
+    settings.input.rawLoadAs = 5;
+    const InputImage narrowed = LoadInputImage(path, settings, [](int bits) { return bits == 48 ? 32 : 0; });
+    ASSERT_TRUE(narrowed.IsDirect());
+    EXPECT_EQ(narrowed.layout.bitsPerPixel, 32);
+    EXPECT_EQ(narrowed.Width(), 64);
+    EXPECT_EQ(narrowed.sourceBitsPerPixel, 48);
+
+    const InputImage wide = LoadInputImage(path, settings, [](int) { return 0; });
+    ASSERT_FALSE(wide.IsDirect());
+    EXPECT_EQ(BitsPerPixel(wide.bitmap), 48);
+    EXPECT_EQ(wide.sourceBitsPerPixel, 48);
 }
 
 TEST_F(LoadInputTest, AnyOtherFileBecomesSixteenBitData) {
