@@ -5,24 +5,20 @@
 #   48hs     kivota --raw-load-as=48hs --raw-tone-mapping=linear dcraw_emu -h -Z - F
 #   48       kivota --raw-load-as=48 --raw-tone-mapping=none     dcraw_emu -4 -Z - F
 # The preview job only runs for files whose embedded preview is a JPEG.
-# Usage: bench/compare.sh [DIR]   (default: ../shared/fixtures/raw and examples/sample.dng)
+# Usage: bench/compare.sh [DIR]   (default: ../shared/fixtures/raw, examples/sample.dng and a
+#                                  24-megapixel DNG made on the fly)
 # Prints a table of medians and ratios (kivota / peer), then "worst-ratio JOB X".
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
-peers=(dcraw libraw-bin libjpeg-turbo-progs hyperfine jq)
-missing=()
-for p in "${peers[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-fi
 "$here/tools/install-deps.sh"
-"$here/tools/build.sh" kivota
+"$here/tools/build.sh" kivota kivota_make_sample
 kivota="$here/build/kivota"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/out" "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
 
 files=()
 if [ $# -gt 0 ]; then
@@ -32,12 +28,9 @@ else
         case "$f" in *.md) ;; *) [ -f "$f" ] && files+=("$f") ;; esac
     done
     files+=("$here/examples/sample.dng")
+    "$here/build/tests/kivota_make_sample" "$work/DNG_24MP.dng" 6000 4000
+    files+=("$work/DNG_24MP.dng")
 fi
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/out" "$work/run"
-export XDG_RUNTIME_DIR="$work/run"
 
 # Median seconds of a command, from hyperfine's JSON export.
 median() {

@@ -5,10 +5,12 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    libfreeimage-dev libarchive-dev zlib1g-dev libpng-dev libjpeg-dev
+    libfreeimage-dev libraw-dev libturbojpeg0-dev libarchive-dev zlib1g-dev libpng-dev libjpeg-dev
     qt6-base-dev
     fonts-liberation fonts-dejavu-core xvfb xauth
     libgtest-dev libgmock-dev libbenchmark-dev
+    # bench/compare.sh: the peers it times kivota against, and its timer
+    dcraw libraw-bin libjpeg-turbo-progs hyperfine jq
 )
 
 missing=()
