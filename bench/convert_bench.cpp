@@ -118,6 +118,7 @@ struct Conversion {
         StartRunEncoding(all.conversion, run);
     }
     bool Convert() { return ConvertFile({all.conversion, run, catalogue, font.get()}); }
+    bool ConvertWithLibrary() { return ConvertFileWithLibrary({all.conversion, run, catalogue, font.get()}); }
 };
 
 // args: file, RAW Load As, frame and watermark
@@ -129,6 +130,23 @@ void BM_ConvertFile(benchmark::State& state) {
     Conversion conversion(input, static_cast<int>(state.range(1)), state.range(2) != 0);
     for (auto _ : state) {
         if (!conversion.Convert()) {
+            state.SkipWithError("conversion failed");
+            return;
+        }
+    }
+    state.SetLabel(kFileNames[state.range(0)]);
+}
+
+// The same conversions through FreeImage's own loaders and save, as before the program had decoders.
+// args: file, RAW Load As, frame and watermark
+void BM_ConvertFileWithLibrary(benchmark::State& state) {
+    const std::string input = InputFor(static_cast<int>(state.range(0)));
+    if (SkipMissing(state, input)) {
+        return;
+    }
+    Conversion conversion(input, static_cast<int>(state.range(1)), state.range(2) != 0);
+    for (auto _ : state) {
+        if (!conversion.ConvertWithLibrary()) {
             state.SkipWithError("conversion failed");
             return;
         }
@@ -150,14 +168,17 @@ void FrameAndWatermarkArguments(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_FreeImageLoadSave)->Apply(ConversionArguments);
-BENCHMARK(BM_ConvertFile)->Apply([](benchmark::internal::Benchmark* b) {
+void PlainConversionArguments(benchmark::internal::Benchmark* b) {
     for (int file : {0, 1, 2}) {
         for (int loadAs : {0, 3}) {
             b->Args({file, loadAs, 0});
         }
     }
     b->Unit(benchmark::kMillisecond)->MinTime(2.0);
-});
+}
+
+BENCHMARK(BM_ConvertFile)->Apply(PlainConversionArguments);
+BENCHMARK(BM_ConvertFileWithLibrary)->Apply(PlainConversionArguments);
 BENCHMARK(BM_ConvertFile)->Name("BM_ConvertFile/FrameAndWatermark")->Apply(FrameAndWatermarkArguments);
 
 // Each stage on a 6000 x 4000 image; "s_per_MP" is the time per megapixel.

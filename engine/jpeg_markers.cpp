@@ -113,8 +113,13 @@ bool ReadExif(Bytes data, JpegMarkerFacts& facts) {
 // FreeImage looks at them only in multi-scan files; in entropy-coded data 0xFF is followed by 0
 // or a restart marker, so the byte pair cannot occur there.
 bool HasAppMarkerAfter(Bytes jpeg, size_t from) {
-    for (size_t i = from; i + 1 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && (jpeg[i + 1] == kApp0 || jpeg[i + 1] == kApp1)) {
+    const uint8_t* end = jpeg.data() + jpeg.size();
+    for (const uint8_t* at = jpeg.data() + std::min(from, jpeg.size()); at + 1 < end; ++at) {
+        at = static_cast<const uint8_t*>(std::memchr(at, 0xFF, static_cast<size_t>(end - 1 - at)));
+        if (!at) {
+            return false;
+        }
+        if (at[1] == kApp0 || at[1] == kApp1) {
             return true;
         }
     }

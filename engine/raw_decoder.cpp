@@ -1,6 +1,9 @@
 #include <libraw/libraw.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -47,6 +50,32 @@ void KeepMemoryError(void* data, const char*, const char* where) {
 int64_t SizeOf(int file) {
     struct stat info {};
     return fstat(file, &info) == 0 ? info.st_size : 0;
+}
+
+constexpr size_t kHugePage = 2 << 20;
+// LibRaw's allocator asks for this much more than each buffer needs.
+constexpr size_t kLibRawSlack = 1024;
+
+// dcraw_process() keeps the image it develops in a buffer of four 16-bit values a pixel, which it
+// allocates and zero-fills first; when it finds one already there, it resizes that one instead.
+// A buffer handed over in huge pages spares the page faults of that fill (some 8,000 for a
+// 4-megapixel image), which virtual machines make dear. LibRaw resizes (here: keeps) and frees it
+// as its own; the pixels are the same either way.
+void OfferImageBuffer(LibRaw& raw) {
+    const libraw_image_sizes_t& sizes = raw.imgdata.sizes;
+    const size_t bytes = size_t{sizes.iwidth} * sizes.iheight * sizeof(*raw.imgdata.image) + kLibRawSlack;
+    if (raw.imgdata.image || bytes < kHugePage) {
+        return;
+    }
+    void* buffer = std::malloc(bytes);
+    if (!buffer) {
+        return;
+    }
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(buffer) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + bytes) & ~(page - 1);
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    raw.imgdata.image = static_cast<ushort(*)[4]>(buffer);
 }
 
 struct ProcessedImageDeleter {
@@ -204,6 +233,7 @@ DecodeOutcome RawDecode::Develop(RawMode mode, WideDelivery wide, PixelDestinati
     if (cameraMultipliers[0] > 0.00001f && cameraMultipliers[2] > 0.00001f) {
         p.use_auto_wb = 0;
     }
+    OfferImageBuffer(*m_raw);
     if (m_raw->dcraw_process() != LIBRAW_SUCCESS) {
         return Failure("the raw data cannot be developed");
     }

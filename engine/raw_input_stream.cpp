@@ -34,17 +34,19 @@ size_t RawInputStream::ReadDirect(uint8_t* buffer, size_t count) {
 
 bool RawInputStream::Fill() {
     const bool readingOn =
-        !m_window.empty() && m_position == m_windowStart + static_cast<int64_t>(m_window.size());
+        m_windowLength > 0 && m_position == m_windowStart + static_cast<int64_t>(m_windowLength);
     m_windowCapacity = readingOn ? std::min(m_windowCapacity * 2, kLargeWindow) : kSmallWindow;
     m_windowStart = m_position;
-    m_window.clear();
+    m_windowLength = 0;
     if (m_position >= m_size) {
         return false;
     }
-    m_window.resize(
-        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(m_windowCapacity), m_size - m_position)));
-    m_window.resize(ReadDirect(m_window.data(), m_window.size()));
-    return !m_window.empty();
+    if (!m_window) {
+        m_window = std::make_unique_for_overwrite<uint8_t[]>(kLargeWindow);
+    }
+    const auto wanted = std::min<int64_t>(static_cast<int64_t>(m_windowCapacity), m_size - m_position);
+    m_windowLength = ReadDirect(m_window.get(), static_cast<size_t>(wanted));
+    return m_windowLength > 0;
 }
 
 int RawInputStream::read(void* buffer, size_t size, size_t count) {
@@ -55,9 +57,9 @@ int RawInputStream::read(void* buffer, size_t size, size_t count) {
     size_t copied = 0;
     while (copied < wanted) {
         const auto offset = static_cast<uint64_t>(m_position - m_windowStart);
-        if (offset < m_window.size()) {
-            const size_t n = std::min(wanted - copied, m_window.size() - static_cast<size_t>(offset));
-            std::memcpy(out + copied, m_window.data() + offset, n);
+        if (offset < m_windowLength) {
+            const size_t n = std::min(wanted - copied, m_windowLength - static_cast<size_t>(offset));
+            std::memcpy(out + copied, m_window.get() + offset, n);
             copied += n;
             m_position += static_cast<int64_t>(n);
             continue;

@@ -3,8 +3,8 @@
 #include <libraw/libraw_datastream.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 // A RAW file as LibRaw reads it, with the behaviour of the stream FreeImage's RAW loader hands it:
 // a stdio FILE read one call at a time. LibRaw's parsers act on what each call returns (short
@@ -25,7 +25,7 @@ class RawInputStream final : public LibRaw_abstract_datastream {
     INT64 tell() override { return m_position; }
     INT64 size() override { return m_size; }
     int get_char() override {
-        if (static_cast<uint64_t>(m_position - m_windowStart) >= m_window.size() && !Fill()) {
+        if (static_cast<uint64_t>(m_position - m_windowStart) >= m_windowLength && !Fill()) {
             return -1;
         }
         return m_window[static_cast<size_t>(m_position++ - m_windowStart)];
@@ -52,8 +52,9 @@ class RawInputStream final : public LibRaw_abstract_datastream {
     int m_file;
     int64_t m_size;
     int64_t m_position = 0;
-    std::vector<uint8_t> m_window;
+    std::unique_ptr<uint8_t[]> m_window;
     int64_t m_windowStart = 0;
+    size_t m_windowLength = 0;
     size_t m_windowCapacity = 0;
     std::mutex m_mutex;
 };

@@ -4,6 +4,12 @@
 
 #include <utility>
 
+namespace {
+
+constexpr size_t kHugePage = 2 << 20;
+
+}  // namespace
+
 PageBuffer::PageBuffer(PageBuffer&& other) noexcept
     : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)) {}
 
@@ -31,6 +37,13 @@ PageBuffer PageBuffer::Allocate(size_t bytes) {
     }
     buffer.m_data = static_cast<uint8_t*>(memory);
     buffer.m_size = bytes;
+    // A decoder fills the whole buffer. Huge pages where the system offers them, and the pages
+    // taken at once, spare it a page fault for every 4 KiB, which virtual machines make dear.
+    // Both are hints: without them the pages come on first use.
+    if (bytes >= kHugePage) {
+        madvise(memory, bytes, MADV_HUGEPAGE);
+    }
+    madvise(memory, bytes, MADV_POPULATE_WRITE);
     return buffer;
 }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
+#include "platform/files.h"
 #include "tests/support/dng_writer.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
@@ -66,5 +69,37 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramRun{
             "ToneMapped", {"-q", "-i", "{dir}photo.dng", "-o", "{dir}out", "--raw-load-as=48"}, true, true}),
     [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Without its decoder module the program still converts, through FreeImage's own loaders, and
+// writes the same file. The program and its core are copied where the module is not.
+TEST(MissingDecoderModuleTest, ConvertsThroughFreeImage) {
+    TempFolder dir;
+    const std::filesystem::path program(KIVOTA_BINARY);
+    std::filesystem::copy_file(program, dir / "kivota");
+    std::filesystem::copy_file(program.parent_path() / "libkivota_core.so", dir / "libkivota_core.so");
+    DngOptions options;
+    options.preview = DngPreview{40, 30, {200, 100, 50}};
+    ASSERT_TRUE(WriteDng(dir / "photo.dng", options));
+    mkdir((dir / "run").c_str(), 0700);
+    mkdir((dir / "alone").c_str(), 0755);
+    mkdir((dir / "usual").c_str(), 0755);
+    const std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + dir / "run",
+                                                  "LD_LIBRARY_PATH=" + dir.path(), "LD_DEBUG=files"};
+
+    const ProgramResult alone =
+        RunProgram(dir / "kivota", {"-q", "-i", dir / "photo.dng", "-o", dir / "alone"}, {environment});
+    EXPECT_EQ(alone.out, "");
+    EXPECT_EQ(alone.err.find("libraw_r"), std::string::npos);
+    EXPECT_NE(alone.err.find("libfreeimage"), std::string::npos);
+    RunProgram(KIVOTA_BINARY, {"-q", "-i", dir / "photo.dng", "-o", dir / "usual"},
+               {{"XDG_RUNTIME_DIR=" + dir / "run"}});
+    const std::string written = ReadBytes(dir / "alone/photo.bmp");
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(written, ReadBytes(dir / "usual/photo.bmp"));
+}
 
 }  // namespace
