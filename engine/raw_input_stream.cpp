@@ -17,10 +17,10 @@ constexpr size_t kLargeWindow = 256 * 1024;
 
 }  // namespace
 
-size_t RawInputStream::ReadDirect(uint8_t* buffer, size_t count) {
+size_t RawInputStream::ReadAt(int64_t position, uint8_t* buffer, size_t count) const {
     size_t done = 0;
     while (done < count) {
-        const ssize_t n = pread(m_file, buffer + done, count - done, static_cast<off_t>(m_position + done));
+        const ssize_t n = pread(m_file, buffer + done, count - done, static_cast<off_t>(position) + done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -32,21 +32,25 @@ size_t RawInputStream::ReadDirect(uint8_t* buffer, size_t count) {
     return done;
 }
 
+void RawInputStream::Restart(int64_t position) {
+    m_windowStart = position;
+    m_next = m_end = m_window.get();
+}
+
 bool RawInputStream::Fill() {
-    const bool readingOn =
-        m_windowLength > 0 && m_position == m_windowStart + static_cast<int64_t>(m_windowLength);
+    const int64_t position = Position();
+    const bool readingOn = m_end > m_window.get();
     m_windowCapacity = readingOn ? std::min(m_windowCapacity * 2, kLargeWindow) : kSmallWindow;
-    m_windowStart = m_position;
-    m_windowLength = 0;
-    if (m_position >= m_size) {
-        return false;
-    }
     if (!m_window) {
         m_window = std::make_unique_for_overwrite<uint8_t[]>(kLargeWindow);
     }
-    const auto wanted = std::min<int64_t>(static_cast<int64_t>(m_windowCapacity), m_size - m_position);
-    m_windowLength = ReadDirect(m_window.get(), static_cast<size_t>(wanted));
-    return m_windowLength > 0;
+    Restart(position);
+    if (position >= m_size) {
+        return false;
+    }
+    const auto wanted = std::min<int64_t>(static_cast<int64_t>(m_windowCapacity), m_size - position);
+    m_end += ReadAt(position, m_window.get(), static_cast<size_t>(wanted));
+    return m_next < m_end;
 }
 
 int RawInputStream::read(void* buffer, size_t size, size_t count) {
@@ -56,23 +60,23 @@ int RawInputStream::read(void* buffer, size_t size, size_t count) {
     auto* out = static_cast<uint8_t*>(buffer);
     size_t copied = 0;
     while (copied < wanted) {
-        const auto offset = static_cast<uint64_t>(m_position - m_windowStart);
-        if (offset < m_windowLength) {
-            const size_t n = std::min(wanted - copied, m_windowLength - static_cast<size_t>(offset));
-            std::memcpy(out + copied, m_window.get() + offset, n);
+        if (m_next < m_end) {
+            const size_t n = std::min(wanted - copied, static_cast<size_t>(m_end - m_next));
+            std::memcpy(out + copied, m_next, n);
             copied += n;
-            m_position += static_cast<int64_t>(n);
+            m_next += n;
             continue;
         }
-        if (m_position >= m_size) {
+        const int64_t position = Position();
+        if (position >= m_size) {
             break;
         }
-        const size_t rest = static_cast<size_t>(
-            std::min<int64_t>(static_cast<int64_t>(wanted - copied), m_size - m_position));
+        const auto rest =
+            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(wanted - copied), m_size - position));
         if (rest >= kLargeWindow) {
-            const size_t n = ReadDirect(out + copied, rest);
+            const size_t n = ReadAt(position, out + copied, rest);
             copied += n;
-            m_position += static_cast<int64_t>(n);
+            Restart(position + static_cast<int64_t>(n));
             if (n < rest) {
                 break;
             }
@@ -91,7 +95,7 @@ int RawInputStream::seek(INT64 offset, int origin) {
         case SEEK_SET:
             break;
         case SEEK_CUR:
-            base = m_position;
+            base = Position();
             break;
         case SEEK_END:
             base = m_size;
@@ -103,7 +107,12 @@ int RawInputStream::seek(INT64 offset, int origin) {
     if (target < 0) {
         return -1;
     }
-    m_position = target;
+    // Within the window only the position moves.
+    if (target >= m_windowStart && target <= m_windowStart + (m_end - m_window.get())) {
+        m_next = m_window.get() + (target - m_windowStart);
+    } else {
+        Restart(target);
+    }
     return 0;
 }
 

@@ -22,39 +22,39 @@ class RawInputStream final : public LibRaw_abstract_datastream {
     int read(void* buffer, size_t size, size_t count) override;
     // As fseek: any position from 0 on, also past the end; -1 and no move for a negative one.
     int seek(INT64 offset, int origin) override;
-    INT64 tell() override { return m_position; }
+    INT64 tell() override { return Position(); }
     INT64 size() override { return m_size; }
-    int get_char() override {
-        if (static_cast<uint64_t>(m_position - m_windowStart) >= m_windowLength && !Fill()) {
-            return -1;
-        }
-        return m_window[static_cast<size_t>(m_position++ - m_windowStart)];
-    }
+    // The Huffman decoders read the file through this, one byte a call.
+    int get_char() override { return m_next < m_end || Fill() ? *m_next++ : -1; }
     // Up to `length` bytes through the first line feed, zero-filled first; null at the end of the
     // data, with what was read left in the buffer.
     char* gets(char* buffer, int length) override;
     // Reads through the first '0', line feed, space or tab and scans what it read; 0 at the end of
     // the data.
     int scanf_one(const char* format, void* value) override;
-    int eof() override { return m_position >= m_size; }
+    int eof() override { return Position() >= m_size; }
     void* make_jas_stream() override { return nullptr; }
     // LibRaw's parallel decoders (Fuji compressed, CR3) seek and read under this lock.
     int lock() override;
     void unlock() override;
 
   private:
+    // The window holds the file's bytes from m_windowStart up to m_end; m_next is the position.
+    int64_t Position() const { return m_windowStart + (m_next - m_window.get()); }
+    // Moves the window to `position`, empty.
+    void Restart(int64_t position);
     // Reads the window at the current position; false when nothing is left to read there.
     bool Fill();
-    // Reads up to `count` bytes at the current position into `buffer` without the window.
-    size_t ReadDirect(uint8_t* buffer, size_t count);
+    // Reads up to `count` bytes at `position` into `buffer`, without the window.
+    size_t ReadAt(int64_t position, uint8_t* buffer, size_t count) const;
     bool ReadByte(char& byte);
 
     int m_file;
     int64_t m_size;
-    int64_t m_position = 0;
     std::unique_ptr<uint8_t[]> m_window;
     int64_t m_windowStart = 0;
-    size_t m_windowLength = 0;
+    const uint8_t* m_next = nullptr;
+    const uint8_t* m_end = nullptr;
     size_t m_windowCapacity = 0;
     std::mutex m_mutex;
 };
