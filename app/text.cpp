@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -189,16 +190,19 @@ std::u16string Utf16Units(std::string_view utf8) {
 
 int CompareUtf16(std::string_view a, std::string_view b) {
     // UTF-8 byte order equals code-point order, which differs from UTF-16 order only where a
-    // supplementary character meets one of U+E000..U+FFFF; the pure-ASCII common case stays cheap.
-    const auto isAscii = [](std::string_view s) {
-        for (char c : s) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if (isAscii(a) && isAscii(b)) {
+    // supplementary character meets one of U+E000..U+FFFF. Up to the first byte that differs the
+    // texts are the same; when that byte follows a whole character (an ASCII one, or none) and is
+    // ASCII on either side or ends a text, it decides as the code units would: every other
+    // character, and every broken sequence, becomes units from 0x80 up. This keeps the common case,
+    // texts differing in ASCII, from converting whole texts.
+    const size_t common = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i < common && a[i] == b[i]) {
+        ++i;
+    }
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    const bool wholePrefix = i == 0 || ascii(a[i - 1]);
+    if (wholePrefix && (i == common || ascii(a[i]) || ascii(b[i]))) {
         return a.compare(b);
     }
     return Utf16Units(a).compare(Utf16Units(b));

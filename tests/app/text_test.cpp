@@ -25,6 +25,13 @@ TEST(TextTest, OrdersByUtf16CodeUnits) {
     // U+FF21 sorts after a supplementary character in code-point order but before it in UTF-16.
     EXPECT_GT(CompareUtf16("\xEF\xBC\xA1", "\xF0\x90\x90\x80"), 0);
     EXPECT_EQ(CompareUtf16("\xC3\xA9", "\xC3\xA9"), 0);
+    EXPECT_LT(CompareUtf16("ab", "ab\xC3\xA9"), 0);
+    EXPECT_LT(CompareUtf16("a\x7F", "a\xC3\xA9"), 0);
+    // A broken sequence is U+FFFD, above the character the same lead byte begins elsewhere.
+    EXPECT_LT(CompareUtf16("\xC3\xA9",
+                           "\xC3"
+                           "A"),
+              0);
     EXPECT_EQ(Utf16Units("\xF0\x90\x90\x80"), (std::u16string{0xD801, 0xDC00}));
 }
 
