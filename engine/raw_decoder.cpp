@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "engine/decoders.h"
@@ -78,6 +79,25 @@ void OfferImageBuffer(LibRaw& raw) {
     raw.imgdata.image = static_cast<ushort(*)[4]>(buffer);
 }
 
+// LibRaw's object is large (766 KB) and its constructor zero-fills all of it. Memory taken from
+// the system with its pages already in place spares a page fault for every 4 KiB of it.
+struct LibRawDeleter {
+    void operator()(LibRaw* raw) const {
+        raw->~LibRaw();
+        munmap(raw, sizeof(LibRaw));
+    }
+};
+using LibRawObject = std::unique_ptr<LibRaw, LibRawDeleter>;
+
+LibRawObject MakeLibRaw(unsigned flags) {
+    void* memory = mmap(nullptr, sizeof(LibRaw), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    return LibRawObject(new (memory) LibRaw(flags));
+}
+
 struct ProcessedImageDeleter {
     void operator()(libraw_processed_image_t* image) const { LibRaw::dcraw_clear_mem(image); }
 };
@@ -99,7 +119,7 @@ class RawDecode {
     }
 
     RawInputStream m_stream;
-    std::unique_ptr<LibRaw> m_raw;
+    LibRawObject m_raw;
     std::string m_dataError;
 };
 
@@ -119,7 +139,7 @@ DecodeOutcome RawDecode::Run(const RawRequest& request, PixelDestination& destin
 }
 
 bool RawDecode::Open(RawMode mode) {
-    m_raw = std::make_unique<LibRaw>(LIBRAW_OPIONS_NO_MEMERR_CALLBACK | LIBRAW_OPIONS_NO_DATAERR_CALLBACK);
+    m_raw = MakeLibRaw(LIBRAW_OPIONS_NO_MEMERR_CALLBACK | LIBRAW_OPIONS_NO_DATAERR_CALLBACK);
     m_raw->set_dataerror_handler(KeepDataError, &m_dataError);
     m_raw->set_memerror_handler(KeepMemoryError, &m_dataError);
     libraw_output_params_t& p = m_raw->imgdata.params;
