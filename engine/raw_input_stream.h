@@ -34,7 +34,8 @@ class RawInputStream final : public LibRaw_abstract_datastream {
     int scanf_one(const char* format, void* value) override;
     int eof() override { return Position() >= m_size; }
     void* make_jas_stream() override { return nullptr; }
-    // LibRaw's parallel decoders (Fuji compressed, CR3) seek and read under this lock.
+    // A LibRaw built without OpenMP runs its Fuji and CR3 decoders in threads of its own, which seek
+    // and read under this lock.
     int lock() override;
     void unlock() override;
 
