@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/setting_codes.h"
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
 #include "engine/load_input.h"
@@ -105,10 +106,10 @@ struct Conversion {
         all.conversion.advanced.filenameMask = "kivota.%ext%";
         if (frameAndWatermark) {
             ConversionSettings& s = all.conversion;
-            s.frame.doFrame = 1;
+            s.frame.doFrame = kFrameSolid;
             s.frame.solidLeft = s.frame.solidRight = s.frame.solidTop = s.frame.solidBottom = 40;
             s.frame.solidTopColor = "FFFFFF";
-            s.watermark.doWatermark = 1;
+            s.watermark.doWatermark = kWatermarkText;
             s.watermark.text = "%filename% %width%x%height%";
             s.watermark.fontSize = 48;
             s.watermark.textAntialiasing = 1;
@@ -189,7 +190,7 @@ const StageBench kStages[] = {
      [](ConversionSettings& s, RunState&) {
          s.transform.doImageResize = 1;
          s.transform.imageWidth = s.transform.imageHeight = 50;
-         s.transform.imageWidthUnit = s.transform.imageHeightUnit = 1;
+         s.transform.imageWidthUnit = s.transform.imageHeightUnit = kUnitPercent;
      },
      ApplyResize},
     {"FlipBoth", 24,
@@ -199,20 +200,20 @@ const StageBench kStages[] = {
      ApplyFlip},
     {"ToneMapLinear", 48,
      [](ConversionSettings& s, RunState&) {
-         s.input.rawLoadAs = 5;
-         s.input.rawToneMapping = 1;
+         s.input.rawLoadAs = kRawLoadRgb48;
+         s.input.rawToneMapping = kToneMappingLinear;
      },
      ApplyToneMapping},
     {"ToneMapDrago", 48,
      [](ConversionSettings& s, RunState&) {
-         s.input.rawLoadAs = 5;
-         s.input.rawToneMapping = 2;
+         s.input.rawLoadAs = kRawLoadRgb48;
+         s.input.rawToneMapping = kToneMappingAdaptiveLogarithmic;
      },
      ApplyToneMapping},
     {"ToneMapReinhard", 48,
      [](ConversionSettings& s, RunState&) {
-         s.input.rawLoadAs = 5;
-         s.input.rawToneMapping = 3;
+         s.input.rawLoadAs = kRawLoadRgb48;
+         s.input.rawToneMapping = kToneMappingRangeReduction;
      },
      ApplyToneMapping},
     {"ColorCorrection", 24,
@@ -233,13 +234,13 @@ const StageBench kStages[] = {
      ApplyThreshold},
     {"Frame", 24,
      [](ConversionSettings& s, RunState&) {
-         s.frame.doFrame = 1;
+         s.frame.doFrame = kFrameSolid;
          s.frame.solidLeft = s.frame.solidRight = s.frame.solidTop = s.frame.solidBottom = 40;
      },
      ApplyFrame},
     {"TextWatermark", 24,
      [](ConversionSettings& s, RunState&) {
-         s.watermark.doWatermark = 1;
+         s.watermark.doWatermark = kWatermarkText;
          s.watermark.text = "Lumarix %eol%%width%x%height%";
          s.watermark.fontSize = 48;
          s.watermark.textAntialiasing = 1;

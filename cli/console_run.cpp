@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/number_text.h"
+#include "app/setting_codes.h"
 #include "app/settings_schema.h"
 #include "app/text_table.h"
 #include "engine/batch_worker.h"
@@ -189,7 +190,7 @@ bool ConsoleRun::EchoAndCheckStages() {
         Echo("Image Threshold: ", "Adjustment", "Image Threshold");
     }
     Echo("Frame: ", "Frame", "Do Frame");
-    if (c.frame.doFrame == 1) {
+    if (c.frame.doFrame == kFrameSolid) {
         Echo("Frame left: ", "Frame", "Solid Left");
         Echo("Frame right: ", "Frame", "Solid Right");
         Echo("Frame top: ", "Frame", "Solid Top");
@@ -205,7 +206,7 @@ bool ConsoleRun::EchoAndCheckStages() {
     }
     Echo("Filename Mask: ", "Advanced", "Filename Mask");
     Echo("File Timestamp: ", "Advanced", "File Timestamp");
-    if (c.advanced.fileTimestamp == 2) {
+    if (c.advanced.fileTimestamp == kTimestampCustom) {
         Debug("Custom Timestamp: " + std::to_string(c.advanced.customTimestamp));
     }
     Echo("Keep Subfolders: ", "Advanced", "Keep Subfolders");
@@ -215,7 +216,7 @@ bool ConsoleRun::EchoAndCheckStages() {
 bool ConsoleRun::EchoAndCheckWatermark() {
     const ConversionSettings::Watermark& w = m_settings.conversion.watermark;
     Echo("Watermark: ", "Watermark", "Do Watermark");
-    if (w.doWatermark == 1) {
+    if (w.doWatermark == kWatermarkText) {
         Echo("Watermark text: ", "Watermark", "Text");
         Echo("Watermark font: ", "Watermark", "Font");
         Echo("Watermark font size: ", "Watermark", "Font Size");
@@ -239,7 +240,7 @@ bool ConsoleRun::EchoAndCheckWatermark() {
         if (!m_watermarkFont) {
             return Fail("Error: Invalid watermark font");
         }
-    } else if (w.doWatermark == 2) {
+    } else if (w.doWatermark == kWatermarkPicture) {
         Echo("Watermark image: ", "Watermark", "Image");
         Echo("Watermark greyscale: ", "Watermark", "Image Greyscale");
         Echo("Watermark opacity: ", "Watermark", "Image Opacity");
@@ -269,7 +270,7 @@ void ConsoleRun::Convert() {
     }
     Progress(LocalText("General", "Converting"));
     const ConversionSettings& c = m_settings.conversion;
-    if (c.frame.doFrame != 0 || c.watermark.doWatermark != 0) {
+    if (c.frame.doFrame != kFrameNone || c.watermark.doWatermark != kWatermarkNone) {
         EnsureDrawingPlatform();
     }
     ProgressCounters progress;

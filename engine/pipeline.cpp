@@ -1,5 +1,6 @@
 #include "engine/pipeline.h"
 
+#include "app/setting_codes.h"
 #include "engine/encoding.h"
 #include "engine/load_input.h"
 #include "engine/naming.h"
@@ -28,7 +29,8 @@ bool Save(const Bitmap& image, const StageContext& context) {
     if (!image || IsSameFile(run.inputFullPath, run.outputPath)) {
         return false;
     }
-    if (run.outputFormat == "bmp" && run.outputBitDepth == 8 && context.settings.output.bmpColorTable == 1) {
+    if (run.outputFormat == "bmp" && run.outputBitDepth == 8 &&
+        context.settings.output.bmpColorTable == kColorTableExact) {
         return WriteExactPaletteBmp(image, run.outputPath, context.settings, run);
     }
     return SaveWithLibrary(image, run.outputPath, run);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/setting_codes.h"
 #include "app/text.h"
 #include "engine/colour.h"
 #include "engine/compositing.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr std::string_view kLineSeparator = "%eol%";
 // Several lines measure at least this wide and this tall each.
 constexpr int64_t kMinimumLineSize = 10;
-
-enum WatermarkKind : int8_t { kNone = 0, kText = 1, kPicture = 2 };
 
 // The settings of the active kind.
 struct Placement {
@@ -30,9 +29,9 @@ struct Placement {
 Placement PlacementOf(const ConversionSettings& settings) {
     const auto& w = settings.watermark;
     switch (w.doWatermark) {
-        case kText:
+        case kWatermarkText:
             return {w.textBoundary, w.textPosition, w.textXOffset, w.textYOffset, w.textRotation};
-        case kPicture:
+        case kWatermarkPicture:
             return {w.imageBoundary, w.imagePosition, w.imageXOffset, w.imageYOffset, w.imageRotation};
         default:
             return {};
@@ -49,7 +48,7 @@ struct Area {
 
 Area PlacementArea(const ConversionSettings& settings, int imageWidth, int imageHeight) {
     const auto& frame = settings.frame;
-    if (PlacementOf(settings).boundary == 1 && frame.doFrame != 0) {
+    if (PlacementOf(settings).boundary == kBoundaryFrame && frame.doFrame != kFrameNone) {
         return {frame.solidLeft, frame.solidTop, int64_t{imageWidth} - frame.solidLeft - frame.solidRight,
                 int64_t{imageHeight} - frame.solidTop - frame.solidBottom};
     }
@@ -148,9 +147,9 @@ Bitmap MakePictureWatermark(const ConversionSettings& settings) {
 
 Bitmap MakeWatermark(const StageContext& context) {
     switch (context.settings.watermark.doWatermark) {
-        case kText:
+        case kWatermarkText:
             return MakeTextWatermark(context);
-        case kPicture:
+        case kWatermarkPicture:
             return MakePictureWatermark(context.settings);
         default:
             return nullptr;
@@ -173,10 +172,10 @@ std::unique_ptr<CanvasFont> LoadWatermarkFont(const ConversionSettings& settings
     FontDescription description;
     description.face = w.font;
     description.points = w.fontSize;
-    description.bold = w.fontStyle == 1 || w.fontStyle == 3;
-    description.italic = w.fontStyle == 2 || w.fontStyle == 3;
-    description.underline = w.fontEffect == 1;
-    description.strikeOut = w.fontEffect == 2;
+    description.bold = w.fontStyle == kFontBold || w.fontStyle == kFontBoldItalic;
+    description.italic = w.fontStyle == kFontItalic || w.fontStyle == kFontBoldItalic;
+    description.underline = w.fontEffect == kFontUnderline;
+    description.strikeOut = w.fontEffect == kFontStrikeOut;
     return CanvasFont::Load(description);
 }
 
@@ -209,11 +208,11 @@ std::vector<std::string> WatermarkLines(std::string_view text) {
 int64_t WatermarkLineX(int64_t lineWidth, int64_t boxWidth, const ConversionSettings& settings) {
     const auto& w = settings.watermark;
     switch (w.textAlignment) {
-        case 0:
+        case kAlignLeft:
             return w.textPadding;
-        case 1:
+        case kAlignCenter:
             return RoundHalfAway(static_cast<float>(boxWidth - lineWidth) / 2.0f);
-        case 2:
+        case kAlignRight:
             return boxWidth - lineWidth - w.textPadding;
         default:
             return 0;
@@ -289,7 +288,7 @@ WatermarkPosition PlaceWatermark(int imageWidth, int imageHeight, int64_t width,
                                  const ConversionSettings& settings) {
     const Placement placement = PlacementOf(settings);
     const Area area = PlacementArea(settings, imageWidth, imageHeight);
-    if (placement.position < 0 || placement.position > 8) {
+    if (placement.position < kTopLeft || placement.position > kBottomRight) {
         return {area.x, area.y};
     }
     // Codes run row by row: left, centre, right in the top, middle and bottom rows.
@@ -301,7 +300,7 @@ WatermarkPosition PlaceWatermark(int imageWidth, int imageHeight, int64_t width,
 }
 
 Bitmap ApplyWatermark(Bitmap image, const StageContext& context) {
-    if (context.settings.watermark.doWatermark == kNone) {
+    if (context.settings.watermark.doWatermark == kWatermarkNone) {
         return image;
     }
     image = ConvertedTo24Bits(std::move(image));

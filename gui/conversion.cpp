@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "app/setting_codes.h"
 #include "app/text_table.h"
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
@@ -74,13 +75,13 @@ void MainWindow::StartConversion() {
         return;
     }
     std::unique_ptr<CanvasFont> font;
-    if (settings.watermark.doWatermark == 1) {
+    if (settings.watermark.doWatermark == kWatermarkText) {
         font = LoadWatermarkFont(settings);
         if (!font) {
             checks.Refuse("Invalid watermark font", settings.watermark.font);
             return;
         }
-    } else if (settings.watermark.doWatermark == 2) {
+    } else if (settings.watermark.doWatermark == kWatermarkPicture) {
         if (settings.watermark.image.empty()) {
             checks.Refuse("Empty watermark image");
             return;

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "app/product.h"
+#include "app/setting_codes.h"
 #include "app/settings_file.h"
 #include "app/text.h"
 #include "app/text_table.h"
@@ -122,7 +123,7 @@ int RunWindowProgram(ProcessRecords& process) {
     QApplication::exec();
 
     RecordWindowState(window, process.settings.app.window);
-    if (process.settings.conversion.advanced.outFoldersHistory == 0) {
+    if (process.settings.conversion.advanced.outFoldersHistory == kCleanOnExit) {
         process.settings.app.file.recentOutFolders.clear();
     }
     SaveSettings(process.settings, process.configPath);

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "app/setting_codes.h"
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
 #include "platform/clock.h"
@@ -78,7 +79,7 @@ TEST_F(BatchWorkerTest, StoppedBeforeItsFirstJobItConvertsNothing) {
 
 TEST_F(BatchWorkerTest, StampsTheOutputWithTheChosenTime) {
     ASSERT_TRUE(jobs.AddJob(temp / "photo.dng", run, catalogue));
-    all.conversion.advanced.fileTimestamp = 2;
+    all.conversion.advanced.fileTimestamp = kTimestampCustom;
     all.conversion.advanced.customTimestamp = DateNumberFromTime(1'000'000'000);
     progress.Reset();
     RunWorker();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "app/setting_codes.h"
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
 #include "engine/stage_watermark.h"
@@ -113,7 +114,7 @@ TEST_F(ConvertFileTest, AFailingStageKeepsAnExistingOutput) {
     settings.transform.imageWidth = 1;
     settings.transform.imageHeight = 1;
     settings.transform.keepAspectRatio = 1;
-    settings.input.rawLoadAs = 3;
+    settings.input.rawLoadAs = kRawLoadRgb24;
     DngOptions wide;
     wide.width = 2000;
     wide.height = 24;
@@ -130,7 +131,7 @@ TEST_F(ConvertFileTest, OverwritesAnExistingOutput) {
 }
 
 TEST_F(ConvertFileTest, ExactPaletteGoesThroughItsOwnWriter) {
-    settings.output.bmpColorTable = 1;
+    settings.output.bmpColorTable = kColorTableExact;
     settings.output.bmpBpp = 8;
     ASSERT_TRUE(Convert(Dng()));
     const std::string bytes = ReadBytes(run.outputPath);
@@ -155,7 +156,7 @@ class StageCombinationTest : public ConvertFileTest,
             s.transform.imageRotation = 90;
             s.transform.doImageResize = 1;
             s.transform.imageWidth = s.transform.imageHeight = 50;
-            s.transform.imageWidthUnit = s.transform.imageHeightUnit = 1;
+            s.transform.imageWidthUnit = s.transform.imageHeightUnit = kUnitPercent;
             s.transform.doImageFlipHorizontal = 1;
         }
         if (stages == Stages::Colour || stages == Stages::All) {
@@ -167,11 +168,11 @@ class StageCombinationTest : public ConvertFileTest,
             s.adjustment.imageThreshold = 100;
         }
         if (stages == Stages::FrameAndWatermark || stages == Stages::All) {
-            s.frame.doFrame = 1;
+            s.frame.doFrame = kFrameSolid;
             s.frame.solidLeft = s.frame.solidTop = 3;
-            s.watermark.doWatermark = 1;
+            s.watermark.doWatermark = kWatermarkText;
             s.watermark.text = "%width%x%height%%eol%%filename%";
-            s.watermark.textBoundary = 1;
+            s.watermark.textBoundary = kBoundaryFrame;
             font = LoadWatermarkFont(s);
             ASSERT_TRUE(font);
         }

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/setting_codes.h"
 #include "engine/format_catalogue.h"
 #include "engine/stage.h"
 #include "platform/canvas.h"
@@ -25,7 +26,7 @@ class FrameTest : public testing::Test {
         EnsureDrawingPlatform();
         ApplyDefaultSettings(settings, false, std::nullopt, 0);
         catalogue.BuildFormatCatalogue();
-        frame.doFrame = 1;
+        frame.doFrame = kFrameSolid;
     }
 
     Bitmap Frame(Bitmap image) {
@@ -56,7 +57,7 @@ class FrameTest : public testing::Test {
 };
 
 TEST_F(FrameTest, FrameOffReturnsTheSameBitmap) {
-    frame.doFrame = 0;
+    frame.doFrame = kFrameNone;
     Bitmap image = MakeSolidBitmap(8, 8, 8, {40, 40, 40});
     FIBITMAP* const original = image.get();
     const Bitmap result = Frame(std::move(image));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/setting_codes.h"
 #include "tests/support/stage_fixture.h"
 #include "tests/support/test_images.h"
 
@@ -27,8 +28,8 @@ const StageCase kResize{"Resize", ApplyResize, [](ConversionSettings& s) {
                             s.transform.imageHeight = 5;
                         }};
 const StageCase kToneMapping{"ToneMapping", ApplyToneMapping, [](ConversionSettings& s) {
-                                 s.input.rawLoadAs = 5;
-                                 s.input.rawToneMapping = 1;
+                                 s.input.rawLoadAs = kRawLoadRgb48;
+                                 s.input.rawToneMapping = kToneMappingLinear;
                              }};
 const StageCase kFlip{"Flip", ApplyFlip, [](ConversionSettings& s) {
                           s.transform.doImageFlipHorizontal = 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/setting_codes.h"
 #include "engine/format_catalogue.h"
 #include "engine/stage.h"
 #include "tests/support/temp_folder.h"
@@ -27,7 +28,7 @@ class WatermarkTest : public testing::Test {
     WatermarkTest() {
         ApplyDefaultSettings(settings, false, std::nullopt, 0);
         catalogue.BuildFormatCatalogue();
-        watermark.doWatermark = 1;
+        watermark.doWatermark = kWatermarkText;
     }
 
     StageContext Context() { return StageContext{settings.conversion, run, catalogue, font.get()}; }
@@ -81,7 +82,7 @@ TEST_F(WatermarkTest, LoadsTheFontForArialAndRefusesAnUnknownFace) {
 }
 
 TEST_F(WatermarkTest, FontStyleOneIsBold) {
-    watermark.fontStyle = 1;
+    watermark.fontStyle = kFontBold;
     const auto bold = LoadWatermarkFont(settings.conversion);
     ASSERT_TRUE(bold);
     EXPECT_GT(bold->RasterTextSize("Watermark").width, font->RasterTextSize("Watermark").width);
@@ -166,11 +167,13 @@ TEST_P(WatermarkLineXTest, AlignsTheLineInTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WatermarkLineXTest,
-                         testing::Values(LineXCase{0, 20, 40, 3},
+                         testing::Values(LineXCase{kAlignLeft, 20, 40, 3},
                                          // 7 narrower: 3.5 rounds away from zero.
-                                         LineXCase{1, 20, 27, 4}, LineXCase{1, 27, 20, -4},
-                                         LineXCase{1, 20, 26, 3}, LineXCase{2, 20, 40, 17},
-                                         LineXCase{3, 20, 40, 0}));
+                                         LineXCase{kAlignCenter, 20, 27, 4},
+                                         LineXCase{kAlignCenter, 27, 20, -4},
+                                         LineXCase{kAlignCenter, 20, 26, 3},
+                                         LineXCase{kAlignRight, 20, 40, 17},
+                                         LineXCase{kAlignRight + 1, 20, 40, 0}));
 
 struct PlaceCase {
     int8_t position;
@@ -203,22 +206,22 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceCase{1, 0, 0, 643, {-1, 0}}, PlaceCase{9, 10, 10, 100, {0, 0}}));
 
 TEST_F(WatermarkTest, FrameBoundaryPlacesInsideTheFrame) {
-    watermark.textBoundary = 1;
-    watermark.textPosition = 0;
+    watermark.textBoundary = kBoundaryFrame;
+    watermark.textPosition = kTopLeft;
     auto& frame = settings.conversion.frame;
-    frame.doFrame = 1;
+    frame.doFrame = kFrameSolid;
     frame.solidLeft = frame.solidRight = frame.solidTop = frame.solidBottom = 20;
     EXPECT_EQ(PlaceWatermark(640, 480, 100, 50, settings.conversion), (WatermarkPosition{30, 30}));
-    watermark.textPosition = 8;
+    watermark.textPosition = kBottomRight;
     EXPECT_EQ(PlaceWatermark(640, 480, 100, 50, settings.conversion), (WatermarkPosition{510, 400}));
     // Without a frame the boundary is the image.
-    frame.doFrame = 0;
-    watermark.textPosition = 0;
+    frame.doFrame = kFrameNone;
+    watermark.textPosition = kTopLeft;
     EXPECT_EQ(PlaceWatermark(640, 480, 100, 50, settings.conversion), (WatermarkPosition{10, 10}));
     // The picture kind reads its own boundary.
-    frame.doFrame = 1;
-    watermark.doWatermark = 2;
-    watermark.imagePosition = 0;
+    frame.doFrame = kFrameSolid;
+    watermark.doWatermark = kWatermarkPicture;
+    watermark.imagePosition = kTopLeft;
     EXPECT_EQ(PlaceWatermark(640, 480, 100, 50, settings.conversion), (WatermarkPosition{10, 10}));
 }
 
@@ -260,13 +263,13 @@ TEST_F(WatermarkTest, RotatesOnlyFrom1To359Degrees) {
     EXPECT_EQ(Width(turned), 50);
     EXPECT_EQ(Height(turned), 200);
     // A picture turns by its own angle.
-    watermark.doWatermark = 2;
+    watermark.doWatermark = kWatermarkPicture;
     watermark.imageRotation = 270;
     EXPECT_EQ(Width(RotateWatermark(MakePatternBitmap(200, 50, 32), settings.conversion)), 50);
 }
 
 TEST_F(WatermarkTest, WatermarkOffReturnsTheSameBitmap) {
-    watermark.doWatermark = 0;
+    watermark.doWatermark = kWatermarkNone;
     Bitmap image = MakeSolidBitmap(8, 8, 8, {40, 40, 40});
     FIBITMAP* const original = image.get();
     const Bitmap result = Watermark(std::move(image));
@@ -317,7 +320,7 @@ TEST_F(WatermarkTest, AliasedTextAndBoxCarryTheirOpacities) {
 TEST_F(WatermarkTest, AntialiasedTextBlendsItsEdges) {
     UseSolidTextBox("AVW");
     watermark.textAntialiasing = 1;
-    watermark.textPosition = 0;
+    watermark.textPosition = kTopLeft;
     const TextBoxLayout layout = LayOutTextBox("AVW", *font, settings.conversion);
     const Bitmap result = Watermark(MakeSolidBitmap(200, 100, 24, kBlack));
     ASSERT_TRUE(result);
@@ -337,8 +340,8 @@ TEST_F(WatermarkTest, AntialiasedTextBlendsItsEdges) {
 TEST_F(WatermarkTest, CentredLinesOfAntialiasedTextFollowTheirVectorWidths) {
     UseSolidTextBox("W%eol%iiiiiiiiiiii");
     watermark.textAntialiasing = 1;
-    watermark.textAlignment = 1;
-    watermark.textPosition = 0;
+    watermark.textAlignment = kAlignCenter;
+    watermark.textPosition = kTopLeft;
     watermark.textXOffset = 0;
     watermark.textYOffset = 0;
     const Bitmap result = Watermark(MakeSolidBitmap(300, 100, 24, kBlack));
@@ -365,11 +368,11 @@ TEST_F(WatermarkTest, NoWatermarkButTwentyFourBitsWhenTheTextCannotBeDrawn) {
     watermark.textXOffset = 200;
     check("X offset as wide as the image");
     watermark.textXOffset = -5;
-    watermark.textPosition = 0;
+    watermark.textPosition = kTopLeft;
     check("negative X offset on the left");
-    watermark.textPosition = 2;
+    watermark.textPosition = kTopRight;
     check("negative X offset on the right");
-    watermark.textPosition = 8;
+    watermark.textPosition = kBottomRight;
     watermark.textXOffset = 10;
     watermark.textPadding = -100;
     check("box of negative size");
@@ -389,7 +392,7 @@ TEST_F(WatermarkTest, NoWatermarkButTwentyFourBitsWhenTheTextCannotBeDrawn) {
 TEST_F(WatermarkTest, CentredPositionIgnoresANegativeXOffset) {
     UseSolidTextBox("Kivota");
     watermark.textXOffset = -5;
-    watermark.textPosition = 1;
+    watermark.textPosition = kTopCenter;
     const Bitmap result = Watermark(MakeSolidBitmap(200, 100, 24, kBlack));
     ASSERT_TRUE(result);
     EXPECT_FALSE(IsUniform(result, kBlack));
@@ -398,9 +401,9 @@ TEST_F(WatermarkTest, CentredPositionIgnoresANegativeXOffset) {
 class PictureWatermarkTest : public WatermarkTest {
   protected:
     PictureWatermarkTest() {
-        watermark.doWatermark = 2;
+        watermark.doWatermark = kWatermarkPicture;
         watermark.image = temp / "mark.png";
-        watermark.imagePosition = 0;
+        watermark.imagePosition = kTopLeft;
         watermark.imageXOffset = 1;
         watermark.imageYOffset = 2;
         // Red, then white.

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "app/setting_codes.h"
 #include "app/text_table.h"
 #include "gui/controls.h"
 #include "tests/gui/gui_test_support.h"
@@ -104,7 +105,7 @@ TEST_F(MainWindowTest, MenusCarryTheirIdsHintsAndPictures) {
 }
 
 TEST_F(MainWindowTest, ToolbarsFollowTheIconSize) {
-    process.settings.app.interface.uiSize = 4;
+    process.settings.app.interface.uiSize = kUiSize64;
     auto* toolbar = Toolbar(0);
     ASSERT_TRUE(toolbar);
     EXPECT_EQ(toolbar->iconSize(), QSize(64, 64));
