@@ -96,13 +96,20 @@ constexpr OptionSwitch FixedOption(const char* name, int32_t value, const char* 
     return {name, OptionValue::None, {}, value, alsoKey, alsoValue};
 }
 
+constexpr ValueRange Clamped(double minimum, double maximum) {
+    return {minimum, maximum, OutOfRange::Clamp};
+}
+constexpr ValueRange Refused(double minimum, double maximum) {
+    return {minimum, maximum, OutOfRange::Refuse};
+}
+
 #define FIELD(path) [](Settings& s) -> FieldRef { return &s.path; }
 
 constexpr const char* kDefaultColours = "000000,FFFFFF,FF0000,FF8000,FFFF00,008000,00FFFF,0000FF,8000FF";
 
 // clang-format off
 const SettingDef kSchema[] = {
-    // group, key, kind, default, field, format, switch, echo keywords
+    // group, key, kind, default, field, format, switch, echo keywords, range
     {"General", "CFG", K::Integer, {D::FileVersion, 17}, FIELD(app.general.cfg)},
     {"General", "Language", K::Text, "en", FIELD(app.general.language)},
     {"General", "Update Range", K::Code, kUpdateEveryMonth, FIELD(app.general.updateRange)},
@@ -143,7 +150,7 @@ const SettingDef kSchema[] = {
     {"Output", "JNG BPP", K::Integer, 0, FIELD(conversion.output.jngBpp), "jng", IntegerOption("--JNG-BPP")},
     {"Output", "JP2 BPP", K::Integer, 0, FIELD(conversion.output.jp2Bpp), "jp2", IntegerOption("--JP2-BPP")},
     {"Output", "JPG BPP", K::Integer, 0, FIELD(conversion.output.jpgBpp), "jpg", IntegerOption("--JPG-BPP")},
-    {"Output", "JPG Quality", K::Integer, 95, FIELD(conversion.output.jpgQuality), "jpg", IntegerOption("--JPG-QUALITY")},
+    {"Output", "JPG Quality", K::Integer, 95, FIELD(conversion.output.jpgQuality), "jpg", IntegerOption("--JPG-QUALITY"), {}, Clamped(1, 100)},
     {"Output", "JPG Chroma", K::Code, kChromaNone, FIELD(conversion.output.jpgChroma), "jpg", NameOption("--JPG-CHROMA", kChroma)},
     {"Output", "JPG Save As", K::Code, kJpegStandard, FIELD(conversion.output.jpgSaveAs), "jpg", NameOption("--JPG-SAVE-AS", kJpegSave)},
     {"Output", "JXR BPP", K::Integer, 0, FIELD(conversion.output.jxrBpp), "jxr", IntegerOption("--JXR-BPP")},
@@ -167,7 +174,7 @@ const SettingDef kSchema[] = {
 
     {"Transform", "Do Image Rotation", K::Flag, 0, FIELD(conversion.transform.doImageRotation)},
     {"Transform", "Image Rotation Type", K::Code, kRotationSimple, FIELD(conversion.transform.imageRotationType), nullptr, NameOption("--ROTATION-TYPE", kRotationType), kRotationType},
-    {"Transform", "Image Rotation", K::Integer, 0, FIELD(conversion.transform.imageRotation), nullptr, IntegerOption("--ROTATION", "Do Image Rotation", 1)},
+    {"Transform", "Image Rotation", K::Integer, 0, FIELD(conversion.transform.imageRotation), nullptr, IntegerOption("--ROTATION", "Do Image Rotation", 1), {}, Clamped(0, 360)},
     {"Transform", "Image Rotation Back Color", K::Colour, "000000", FIELD(conversion.transform.imageRotationBackColor), nullptr, TextOption("--ROTATION-BACK-COLOR")},
     {"Transform", "Do Image Resize", K::Flag, 0, FIELD(conversion.transform.doImageResize)},
     {"Transform", "Image Width", K::Integer, 0, FIELD(conversion.transform.imageWidth), nullptr, IntegerOption("--WIDTH", "Do Image Resize", 1)},
@@ -181,13 +188,13 @@ const SettingDef kSchema[] = {
     {"Transform", "Do Image Flip Vertical", K::Flag, 0, FIELD(conversion.transform.doImageFlipVertical), nullptr, FixedOption("--FLIP-VERTICAL", 1)},
 
     {"Adjustment", "Do Image Color Correction", K::Flag, 0, FIELD(conversion.adjustment.doImageColorCorrection)},
-    {"Adjustment", "Image Brightness", K::Integer, 0, FIELD(conversion.adjustment.imageBrightness), nullptr, IntegerOption("--BRIGHTNESS", "Do Image Color Correction", 1)},
-    {"Adjustment", "Image Contrast", K::Integer, 0, FIELD(conversion.adjustment.imageContrast), nullptr, IntegerOption("--CONTRAST", "Do Image Color Correction", 1)},
-    {"Adjustment", "Image Gamma", K::Real, 1.0, FIELD(conversion.adjustment.imageGamma), nullptr, RealOption("--GAMMA", "Do Image Color Correction", 1)},
+    {"Adjustment", "Image Brightness", K::Integer, 0, FIELD(conversion.adjustment.imageBrightness), nullptr, IntegerOption("--BRIGHTNESS", "Do Image Color Correction", 1), {}, Refused(-100, 100)},
+    {"Adjustment", "Image Contrast", K::Integer, 0, FIELD(conversion.adjustment.imageContrast), nullptr, IntegerOption("--CONTRAST", "Do Image Color Correction", 1), {}, Refused(-100, 100)},
+    {"Adjustment", "Image Gamma", K::Real, 1.0, FIELD(conversion.adjustment.imageGamma), nullptr, RealOption("--GAMMA", "Do Image Color Correction", 1), {}, Refused(0.01, 9.99)},
     {"Adjustment", "Image Invert", K::Flag, 0, FIELD(conversion.adjustment.imageInvert), nullptr, FixedOption("--INVERT", 1, "Do Image Color Correction", 1)},
     {"Adjustment", "Do Image Greyscale", K::Flag, 0, FIELD(conversion.adjustment.doImageGreyscale), nullptr, FixedOption("--GREYSCALE", 1)},
     {"Adjustment", "Do Image Threshold", K::Flag, 0, FIELD(conversion.adjustment.doImageThreshold)},
-    {"Adjustment", "Image Threshold", K::Integer, 0, FIELD(conversion.adjustment.imageThreshold), nullptr, IntegerOption("--THRESHOLD", "Do Image Threshold", 1)},
+    {"Adjustment", "Image Threshold", K::Integer, 0, FIELD(conversion.adjustment.imageThreshold), nullptr, IntegerOption("--THRESHOLD", "Do Image Threshold", 1), {}, Clamped(0, 255)},
 
     {"Frame", "Do Frame", K::Code, kFrameNone, FIELD(conversion.frame.doFrame), nullptr, {}, kFrameKeywords},
     {"Frame", "Solid Left", K::Integer, 0, FIELD(conversion.frame.solidLeft), nullptr, IntegerOption("--FR-SOLID-LEFT", "Do Frame", kFrameSolid)},
@@ -198,7 +205,7 @@ const SettingDef kSchema[] = {
     {"Frame", "Solid Right Color", K::Colour, "000000", FIELD(conversion.frame.solidRightColor), nullptr, TextOption("--FR-SOLID-RIGHT-COLOR")},
     {"Frame", "Solid Top Color", K::Colour, "000000", FIELD(conversion.frame.solidTopColor), nullptr, TextOption("--FR-SOLID-TOP-COLOR")},
     {"Frame", "Solid Bottom Color", K::Colour, "000000", FIELD(conversion.frame.solidBottomColor), nullptr, TextOption("--FR-SOLID-BOTTOM-COLOR")},
-    {"Frame", "Solid Opacity", K::Integer, 255, FIELD(conversion.frame.solidOpacity), nullptr, IntegerOption("--FR-SOLID-OPACITY")},
+    {"Frame", "Solid Opacity", K::Integer, 255, FIELD(conversion.frame.solidOpacity), nullptr, IntegerOption("--FR-SOLID-OPACITY"), {}, Clamped(1, 255)},
 
     {"Watermark", "Do Watermark", K::Code, kWatermarkNone, FIELD(conversion.watermark.doWatermark), nullptr, {}, kWatermarkKeywords},
     {"Watermark", "Text", K::Text, kDefaultWatermarkText, FIELD(conversion.watermark.text), nullptr, TextOption("--WM-TEXT", "Do Watermark", kWatermarkText)},
@@ -213,33 +220,33 @@ const SettingDef kSchema[] = {
     {"Watermark", "Text Antialiasing", K::Flag, 0, FIELD(conversion.watermark.textAntialiasing), nullptr, FixedOption("--WM-TEXT-ANTIALIASING", 1)},
     {"Watermark", "Text Alignment", K::Code, kAlignLeft, FIELD(conversion.watermark.textAlignment), nullptr, NameOption("--WM-TEXT-ALIGNMENT", kTextAlignment), kTextAlignment},
     {"Watermark", "Text Padding", K::Integer, 0, FIELD(conversion.watermark.textPadding), nullptr, IntegerOption("--WM-TEXT-PADDING")},
-    {"Watermark", "Text Opacity", K::Integer, 255, FIELD(conversion.watermark.textOpacity), nullptr, IntegerOption("--WM-TEXT-OPACITY")},
+    {"Watermark", "Text Opacity", K::Integer, 255, FIELD(conversion.watermark.textOpacity), nullptr, IntegerOption("--WM-TEXT-OPACITY"), {}, Clamped(1, 255)},
     {"Watermark", "Back Colors", K::ColourList, kDefaultColours, FIELD(conversion.watermark.backColors)},
     {"Watermark", "Back Color", K::Colour, "000000", FIELD(conversion.watermark.backColor), nullptr, TextOption("--WM-BACK-COLOR")},
-    {"Watermark", "Back Opacity", K::Integer, 1, FIELD(conversion.watermark.backOpacity), nullptr, IntegerOption("--WM-BACK-OPACITY")},
+    {"Watermark", "Back Opacity", K::Integer, 1, FIELD(conversion.watermark.backOpacity), nullptr, IntegerOption("--WM-BACK-OPACITY"), {}, Clamped(1, 255)},
     {"Watermark", "Text Boundary", K::Code, kBoundaryImage, FIELD(conversion.watermark.textBoundary), nullptr, NameOption("--WM-TEXT-BOUNDARY", kBoundary), kBoundary},
     {"Watermark", "Text Position", K::Code, kBottomRight, FIELD(conversion.watermark.textPosition), nullptr, NameOption("--WM-TEXT-POSITION", kPosition), kPosition},
     {"Watermark", "Text X Offset", K::Integer, 10, FIELD(conversion.watermark.textXOffset), nullptr, IntegerOption("--WM-TEXT-X-OFFSET")},
     {"Watermark", "Text Y Offset", K::Integer, 10, FIELD(conversion.watermark.textYOffset), nullptr, IntegerOption("--WM-TEXT-Y-OFFSET")},
-    {"Watermark", "Text Rotation", K::Integer, 0, FIELD(conversion.watermark.textRotation), nullptr, IntegerOption("--WM-TEXT-ROTATION")},
+    {"Watermark", "Text Rotation", K::Integer, 0, FIELD(conversion.watermark.textRotation), nullptr, IntegerOption("--WM-TEXT-ROTATION"), {}, Clamped(0, 360)},
     {"Watermark", "Text Size", K::Code, kWatermarkSizeFixed, FIELD(conversion.watermark.textSize), nullptr, NameOption("--WM-TEXT-SIZE", kWatermarkSize), kWatermarkSize},
-    {"Watermark", "Text Scale", K::Integer, 10, FIELD(conversion.watermark.textScale)},
+    {"Watermark", "Text Scale", K::Integer, 10, FIELD(conversion.watermark.textScale), nullptr, {}, {}, Clamped(1, 200)},
     {"Watermark", "Image", K::Text, "", FIELD(conversion.watermark.image), nullptr, TextOption("--WM-IMAGE", "Do Watermark", kWatermarkPicture)},
     {"Watermark", "Image Greyscale", K::Flag, 0, FIELD(conversion.watermark.imageGreyscale), nullptr, FixedOption("--WM-IMAGE-GREYSCALE", 1)},
-    {"Watermark", "Image Opacity", K::Integer, 255, FIELD(conversion.watermark.imageOpacity), nullptr, IntegerOption("--WM-IMAGE-OPACITY")},
+    {"Watermark", "Image Opacity", K::Integer, 255, FIELD(conversion.watermark.imageOpacity), nullptr, IntegerOption("--WM-IMAGE-OPACITY"), {}, Clamped(1, 255)},
     {"Watermark", "Image Boundary", K::Code, kBoundaryImage, FIELD(conversion.watermark.imageBoundary), nullptr, NameOption("--WM-IMAGE-BOUNDARY", kBoundary), kBoundary},
     {"Watermark", "Image Position", K::Code, kBottomRight, FIELD(conversion.watermark.imagePosition), nullptr, NameOption("--WM-IMAGE-POSITION", kPosition), kPosition},
     {"Watermark", "Image X Offset", K::Integer, 10, FIELD(conversion.watermark.imageXOffset), nullptr, IntegerOption("--WM-IMAGE-X-OFFSET")},
     {"Watermark", "Image Y Offset", K::Integer, 10, FIELD(conversion.watermark.imageYOffset), nullptr, IntegerOption("--WM-IMAGE-Y-OFFSET")},
-    {"Watermark", "Image Rotation", K::Integer, 0, FIELD(conversion.watermark.imageRotation), nullptr, IntegerOption("--WM-IMAGE-ROTATION")},
+    {"Watermark", "Image Rotation", K::Integer, 0, FIELD(conversion.watermark.imageRotation), nullptr, IntegerOption("--WM-IMAGE-ROTATION"), {}, Clamped(0, 360)},
     {"Watermark", "Image Size", K::Code, kWatermarkSizeFixed, FIELD(conversion.watermark.imageSize), nullptr, NameOption("--WM-IMAGE-SIZE", kWatermarkSize), kWatermarkSize},
-    {"Watermark", "Image Scale", K::Integer, 10, FIELD(conversion.watermark.imageScale)},
+    {"Watermark", "Image Scale", K::Integer, 10, FIELD(conversion.watermark.imageScale), nullptr, {}, {}, Clamped(1, 200)},
 
     {"Advanced", "Filename Mask", K::Text, "%filename%.%ext%", FIELD(conversion.advanced.filenameMask), nullptr, {"--FILENAME-MASK", OptionValue::Text, {}, 0, nullptr, 0, true}},
     {"Advanced", "File Timestamp", K::Code, kTimestampCurrent, FIELD(conversion.advanced.fileTimestamp), nullptr, NameOption("--FILE-TIMESTAMP", kFileTimestamp), kFileTimestamp},
     {"Advanced", "Custom Timestamp", K::Date, D::CurrentDate, FIELD(conversion.advanced.customTimestamp), nullptr, IntegerOption("--FILE-TIMESTAMP-CUSTOM")},
     {"Advanced", "Out Folders History", K::Code, kKeepFolders, FIELD(conversion.advanced.outFoldersHistory)},
-    {"Advanced", "Out Folders Number", K::Integer, 5, FIELD(conversion.advanced.outFoldersNumber)},
+    {"Advanced", "Out Folders Number", K::Integer, 5, FIELD(conversion.advanced.outFoldersNumber), nullptr, {}, {}, Clamped(1, 50)},
     {"Advanced", "Keep Subfolders", K::Flag, 1, FIELD(conversion.advanced.keepSubfolders), nullptr, FixedOption("--NO-SUBFOLDERS", 0)},
 
     {"File", "Recent Out Folders", K::Text, "", FIELD(app.file.recentOutFolders)},
@@ -300,6 +307,19 @@ std::string ValueKeyword(const SettingDef& setting, int32_t code) {
         }
     }
     return {};
+}
+
+bool IsInRange(const Settings& settings, const SettingDef& setting) {
+    if (!setting.range) {
+        return true;
+    }
+    const ValueRange& range = *setting.range;
+    if (setting.kind == SettingKind::Real) {
+        const float value = GetReal(settings, setting);
+        return value >= static_cast<float>(range.minimum) && value <= static_cast<float>(range.maximum);
+    }
+    const int32_t value = GetNumber(settings, setting);
+    return value >= range.minimum && value <= range.maximum;
 }
 
 int32_t GetNumber(const Settings& settings, const SettingDef& setting) {
