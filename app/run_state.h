@@ -30,3 +30,10 @@ struct RunState {
     std::string converterFrom;     // cleaned extensions of the last converter search
     std::string converterTo;
 };
+
+// Brings the run to its starting values: the program's folder, fresh name counters, no input,
+// output or format. The run mode and the window program's own fields are kept.
+void ResetRunState(RunState& run);
+
+// A fresh value for %rnd%: a random number from 1 to 99999.
+int32_t NewNameRandom();

@@ -6,7 +6,6 @@
 #include "app/product.h"
 #include "app/setting_codes.h"
 #include "app/settings_schema.h"
-#include "engine/format_catalogue.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/screen.h"

@@ -5,24 +5,25 @@
 #include <thread>
 
 #include "app/number_text.h"
+#include "app/product.h"
 #include "app/setting_codes.h"
 #include "app/settings_schema.h"
 #include "app/text_table.h"
 #include "engine/batch_worker.h"
 #include "engine/encoding.h"
-#include "engine/naming.h"
 #include "engine/stage_watermark.h"
 #include "platform/canvas.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace {
 
 // A run in progress: what the checks and the echo read, and where the failure line goes.
 class ConsoleRun {
   public:
-    ConsoleRun(ProcessRecords& process, bool quiet)
-        : m_process(process),
+    ConsoleRun(ProcessRecords& process, const FormatCatalogue& catalogue, bool quiet)
+        : m_catalogue(catalogue),
           m_settings(process.settings),
           m_run(process.run),
           m_quiet(quiet),
@@ -46,7 +47,8 @@ class ConsoleRun {
     void Progress(std::string_view line) const;
     bool Fail(std::string_view line) const;
 
-    ProcessRecords& m_process;
+    const FormatCatalogue& m_catalogue;
+    JobList m_jobs;
     Settings& m_settings;
     RunState& m_run;
     const bool m_quiet;
@@ -141,7 +143,7 @@ bool ConsoleRun::CheckConversion() {
     Echo("BMP BPP: ", "Output", "BMP BPP");
     Echo("BMP Compression: ", "Output", "BMP Compression");
     Echo("BMP Color Table: ", "Output", "BMP Color Table");
-    return m_process.catalogue.IsAllowedBitDepth("bmp", m_settings.conversion.output.bmpBpp) ||
+    return m_catalogue.IsAllowedBitDepth("bmp", m_settings.conversion.output.bmpBpp) ||
            Fail("Error: Invalid bmp-bpp value");
 }
 
@@ -258,10 +260,10 @@ bool ConsoleRun::EchoAndCheckWatermark() {
 }
 
 void ConsoleRun::Convert() {
-    m_run.outputFormatId = m_process.catalogue.LookupFormatId(m_run.outputFormat);
+    m_run.outputFormatId = m_catalogue.LookupFormatId(m_run.outputFormat);
     StartRunEncoding(m_settings.conversion, m_run);
     Progress(LocalText("General", "Importing"));
-    const int total = m_process.jobs.AddJob(m_run.inputFullPath, m_run, m_process.catalogue) ? 1 : 0;
+    const int total = m_jobs.AddJob(m_run.inputFullPath, m_run, m_catalogue) ? 1 : 0;
     Progress(FillPlaceholders(LocalText("Msg", "Import complete"), std::to_string(total)));
     if (total == 0) {
         PrintLine(LocalText("Msg", "Conversion is not complete"));
@@ -275,8 +277,8 @@ void ConsoleRun::Convert() {
     }
     ProgressCounters progress;
     progress.Reset();
-    const StageContext context{c, m_run, m_process.catalogue, m_watermarkFont.get()};
-    std::thread worker(BatchWorker, std::cref(m_process.jobs), std::ref(progress), std::cref(context));
+    const StageContext context{c, m_run, m_catalogue, m_watermarkFont.get()};
+    std::thread worker(BatchWorker, std::cref(m_jobs), std::ref(progress), std::cref(context));
     worker.join();
     const int converted = progress.convertedCount;
     if (converted > 0) {
@@ -298,6 +300,6 @@ void ConsoleRun::Run() {
 
 }  // namespace
 
-void RunConsoleBatch(ProcessRecords& process, bool quiet) {
-    ConsoleRun(process, quiet).Run();
+void RunConsoleBatch(ProcessRecords& process, const FormatCatalogue& catalogue, bool quiet) {
+    ConsoleRun(process, catalogue, quiet).Run();
 }

@@ -6,7 +6,7 @@
 
 #include "app/run_state.h"
 #include "app/settings.h"
-#include "engine/bitmap.h"
+#include "platform/bitmap.h"
 
 // The value of the output format's bits-per-pixel setting ([Output] BMP BPP for "bmp"): the depth
 // itself, or 0 for automatic. 0 for an extension without such a setting.

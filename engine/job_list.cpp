@@ -2,8 +2,8 @@
 
 #include "app/text.h"
 #include "engine/format_catalogue.h"
-#include "engine/naming.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 bool JobList::AddJob(const std::string& path, const RunState& run, const FormatCatalogue& catalogue) {
     if (FileSize(path) == 0 || !catalogue.IsAcceptedInputExtension(AsciiLower(ExtensionOf(path)))) {

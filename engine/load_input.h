@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/settings.h"
-#include "engine/bitmap.h"
+#include "platform/bitmap.h"
 
 // The load chain: the first loader that yields an image wins.
 //   1. headerless pixel data, when [Input] RAW Load As asks for 8-bit or 16-bit (5-6-5) data;

@@ -1,11 +1,10 @@
 #include "engine/naming.h"
 
 #include <cstdio>
-#include <mutex>
-#include <random>
 
 #include "app/text.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -68,20 +67,6 @@ std::string PlaceholderValue(std::string_view placeholder, const RunState& run) 
     return FiveDigits(run.nameCounter);
 }
 
-// Position of the extension's dot, or npos when the name has no extension.
-size_t ExtensionDot(std::string_view name) {
-    for (size_t i = name.size(); i-- > 0;) {
-        const char c = name[i];
-        if (c == ' ' || c == '/') {
-            return std::string_view::npos;
-        }
-        if (c == '.') {
-            return (i == 0 || name[i - 1] == '/') ? std::string_view::npos : i;
-        }
-    }
-    return std::string_view::npos;
-}
-
 }  // namespace
 
 std::span<const std::string_view> NamePlaceholders() {
@@ -120,31 +105,4 @@ std::string BuildOutputPath(const ConversionSettings& settings, const RunState& 
         path += run.currentSubfolder;
     }
     return path + ExpandFileNameMask(settings, run);
-}
-
-std::string StripExtension(std::string_view name) {
-    const size_t dot = ExtensionDot(name);
-    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
-
-std::string ExtensionOf(std::string_view name) {
-    const size_t dot = ExtensionDot(name);
-    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
-}
-
-int32_t NewNameRandom() {
-    static std::mutex lock;
-    static std::mt19937 generator{std::random_device{}()};
-    const std::lock_guard<std::mutex> guard(lock);
-    return std::uniform_int_distribution<int32_t>(1, 99999)(generator);
-}
-
-std::string_view FileNameOf(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string_view FolderOf(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }

@@ -2,7 +2,7 @@
 
 #include "app/run_state.h"
 #include "app/settings.h"
-#include "engine/bitmap.h"
+#include "platform/bitmap.h"
 
 class FormatCatalogue;
 class CanvasFont;

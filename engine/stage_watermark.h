@@ -8,7 +8,7 @@
 
 #include "app/run_state.h"
 #include "app/settings.h"
-#include "engine/bitmap.h"
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 
 // The parts of the watermark stage (ApplyWatermark, engine/stage.h). The active kind ([Watermark]

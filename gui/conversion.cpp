@@ -1,11 +1,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "app/product.h"
 #include "app/setting_codes.h"
 #include "app/text_table.h"
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
-#include "engine/naming.h"
 #include "engine/recent_folders.h"
 #include "engine/stage_watermark.h"
 #include "gui/main_window.h"
@@ -43,9 +43,9 @@ void MainWindow::StartConversion() {
     ConversionChecks checks(*this);
 
     run.inputFullPath = m_input->text().trimmed().toStdString();
-    m_process.jobs.Clear();
+    m_jobs.Clear();
     // A refused file leaves the list empty; the job's sub-folder stays empty.
-    m_process.jobs.AddJob(run.inputFullPath, RunState{}, m_process.catalogue);
+    m_jobs.AddJob(run.inputFullPath, RunState{}, m_catalogue);
     run.outputFolder = OutputFolderText();
     const int format = m_outputFormats->currentData().toInt();
     const auto formats = EnabledOutputFormats();
@@ -54,7 +54,7 @@ void MainWindow::StartConversion() {
                            : std::string(formats.front());
     ShowStatus(LocalText("General", "Preparing"));
 
-    if (m_process.jobs.Jobs().empty()) {
+    if (m_jobs.Jobs().empty()) {
         checks.Stop("Empty input files");
         return;
     }
@@ -91,17 +91,16 @@ void MainWindow::StartConversion() {
             return;
         }
     }
-    run.outputFormatId = m_process.catalogue.LookupFormatId(run.outputFormat);
+    run.outputFormatId = m_catalogue.LookupFormatId(run.outputFormat);
     StartRunEncoding(settings, run);
     if (AddRecentOutputFolder(m_process.settings, run.outputFolder)) {
         RefreshOutputFolderList();
     }
     ShowStatus(LocalText("General", "Converting"));
 
-    const StageContext context{settings, run, m_process.catalogue, font.get()};
+    const StageContext context{settings, run, m_catalogue, font.get()};
     // The progress window is modal: the main window takes no input while it is open.
-    ProgressWindow progress(this, m_process.jobs, context,
-                            [this](std::string_view text) { ShowStatus(text); });
+    ProgressWindow progress(this, m_jobs, context, [this](std::string_view text) { ShowStatus(text); });
     progress.Run();
     activateWindow();
 }

@@ -15,10 +15,10 @@
 #include "app/product.h"
 #include "app/text_table.h"
 #include "engine/format_catalogue.h"
-#include "engine/naming.h"
 #include "engine/recent_folders.h"
 #include "gui/controls.h"
 #include "gui/messages.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ QComboBox* PickOnlyCombo(QWidget* parent, int number, const QRect& place) {
 
 }  // namespace
 
-MainWindow::MainWindow(ProcessRecords& process, ImageSets& images) : m_process(process), m_images(images) {
+MainWindow::MainWindow(ProcessRecords& process, const FormatCatalogue& catalogue, ImageSets& images)
+    : m_process(process), m_catalogue(catalogue), m_images(images) {
     SetWindowNumber(this, 0);
     setWindowTitle(ToQString(ProductTitle()));
     setMinimumSize(kMinimumWidth, kFixedHeight);
@@ -223,7 +224,8 @@ void MainWindow::StartMainWindow() {
 
 void MainWindow::NewRun() {
     RefreshOutputFolderList();
-    ResetRunState(m_process);
+    ResetRunState(m_process.run);
+    m_jobs.Clear();
     m_input->clear();
     m_outputFolders->setCurrentIndex(-1);
     ShowStatus(LocalText("General", "Ready"));
@@ -238,7 +240,7 @@ void MainWindow::FillOutputFormatCombo() {
         if (formats[i].empty()) {
             continue;
         }
-        const std::string label = m_process.catalogue.OutputFormatLabel(formats[i], true);
+        const std::string label = m_catalogue.OutputFormatLabel(formats[i], true);
         m_outputFormats->addItem(IconOf(m_images.menuIcons, "New"), ToQString(label), static_cast<int>(i));
         if (formats[i] == m_process.settings.conversion.output.format) {
             selected = m_outputFormats->count() - 1;
@@ -291,7 +293,7 @@ std::string MainWindow::OutputFolderText() const {
 
 bool MainWindow::AddJob(const std::string& path) {
     RunState& run = m_process.run;
-    if (!m_process.jobs.AddJob(path, run, m_process.catalogue)) {
+    if (!m_jobs.AddJob(path, run, m_catalogue)) {
         return false;
     }
     m_input->setText(ToQString(path));

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/process.h"
+#include "engine/format_catalogue.h"
+#include "engine/job_list.h"
 #include "themes/image_sets.h"
 
 class QComboBox;
@@ -37,7 +39,7 @@ enum MenuId {
 // input field, 5 the output-folder list, 7 the output-format list, 8 the Convert button.
 class MainWindow : public QMainWindow {
   public:
-    MainWindow(ProcessRecords& process, ImageSets& images);
+    MainWindow(ProcessRecords& process, const FormatCatalogue& catalogue, ImageSets& images);
 
     // Creates the menus, toolbars, status bar and controls; the window stays hidden.
     void BuildMainWindow();
@@ -62,6 +64,8 @@ class MainWindow : public QMainWindow {
     void StartConversion();
     void ShowStatus(std::string_view text);
     void OnMenu(int id);
+    // The file the next conversion converts; empty when none is chosen.
+    const JobList& Jobs() const { return m_jobs; }
 
     // The example content of the product's screenshots: an input path and an output folder, and
     // the focus walked through the fields to the Convert button.
@@ -79,6 +83,8 @@ class MainWindow : public QMainWindow {
     std::string OutputFolderText() const;
 
     ProcessRecords& m_process;
+    const FormatCatalogue& m_catalogue;
+    JobList m_jobs;
     ImageSets& m_images;
     QWidget* m_container = nullptr;
     QLineEdit* m_input = nullptr;

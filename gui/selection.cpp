@@ -6,11 +6,11 @@
 
 #include "app/text_table.h"
 #include "engine/format_catalogue.h"
-#include "engine/naming.h"
 #include "engine/recent_folders.h"
 #include "gui/main_window.h"
 #include "gui/messages.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ QString QtFileFilter(std::string_view filter) {
 
 void MainWindow::ChooseInputFile() {
     RunState& run = m_process.run;
-    const QString filter = QtFileFilter(m_process.catalogue.InputFileFilter());
+    const QString filter = QtFileFilter(m_catalogue.InputFileFilter());
     QString first = filter.section(QStringLiteral(";;"), 0, 0);
     const QString file =
         QFileDialog::getOpenFileName(this, ToQString(LocalText("Dialog", "Select Input Files")),

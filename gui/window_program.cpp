@@ -19,7 +19,6 @@
 #include "app/text.h"
 #include "app/text_table.h"
 #include "engine/format_catalogue.h"
-#include "engine/naming.h"
 #include "gui/main_window.h"
 #include "gui/messages.h"
 #include "platform/files.h"
@@ -115,8 +114,9 @@ int RunWindowProgram(ProcessRecords& process) {
     LoadTextTable();
     ImageSets images;
     LoadPictures(process, images);
-    process.catalogue.BuildFormatCatalogue();
-    MainWindow window(process, images);
+    FormatCatalogue catalogue;
+    catalogue.BuildFormatCatalogue();
+    MainWindow window(process, catalogue, images);
     window.BuildMainWindow();
     window.StartMainWindow();
     CloseOnSignals(window);
@@ -163,10 +163,11 @@ void CaptureMainWindow(ProcessRecords& process, const std::string& folderArgumen
     Application();
     ImageSets images;
     LoadPictures(process, images);
-    process.catalogue.BuildFormatCatalogue();
+    FormatCatalogue catalogue;
+    catalogue.BuildFormatCatalogue();
     AppSettings::Window& state = process.settings.app.window;
     state = {0, 400, 400, 510, 260};
-    MainWindow window(process, images);
+    MainWindow window(process, catalogue, images);
     window.BuildMainWindow();
     window.StartMainWindow();
     window.activateWindow();

@@ -20,7 +20,6 @@ class BatchWorkerTest : public testing::Test {
     BatchWorkerTest() {
         ApplyDefaultSettings(all, true, std::nullopt, 0);
         catalogue.BuildFormatCatalogue();
-        catalogue.BuildAcceptedInputExtensions();
         run = RunWritingTo(temp.path());
         StartRunEncoding(all.conversion, run);
         WriteDng(temp / "photo.dng", DngOptions{});

@@ -9,10 +9,7 @@ namespace {
 
 class JobListTest : public testing::Test {
   protected:
-    void SetUp() override {
-        catalogue.BuildFormatCatalogue();
-        catalogue.BuildAcceptedInputExtensions();
-    }
+    void SetUp() override { catalogue.BuildFormatCatalogue(); }
     std::string File(std::string_view name, std::string_view bytes = "data") {
         WriteBytes(temp / name, bytes);
         return temp / name;

@@ -24,7 +24,6 @@ class ConvertFileTest : public testing::Test {
     ConvertFileTest() {
         ApplyDefaultSettings(all, true, std::nullopt, 0);
         catalogue.BuildFormatCatalogue();
-        catalogue.BuildAcceptedInputExtensions();
         run = RunWritingTo(temp.path());
     }
 

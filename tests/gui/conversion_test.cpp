@@ -27,7 +27,7 @@ class ConversionTest : public testing::Test {
         ApplyDefaultSettings(process.settings, false, std::nullopt, 0);
         LoadTextTable();
         LoadBuiltinImages(images);
-        process.catalogue.BuildFormatCatalogue();
+        catalogue.BuildFormatCatalogue();
         window.BuildMainWindow();
         window.StartMainWindow();
     }
@@ -55,8 +55,9 @@ class ConversionTest : public testing::Test {
     QApplication& application = TestApplication();
     TempFolder temp;
     ProcessRecords process;
+    FormatCatalogue catalogue;
     ImageSets images;
-    MainWindow window{process, images};
+    MainWindow window{process, catalogue, images};
 };
 
 struct Refusal {

@@ -28,12 +28,12 @@ class MainWindowTest : public testing::Test {
         ApplyDefaultSettings(process.settings, false, std::nullopt, 0);
         LoadTextTable();
         LoadBuiltinImages(images);
-        process.catalogue.BuildFormatCatalogue();
+        catalogue.BuildFormatCatalogue();
     }
 
     MainWindow& Window() {
         if (!window) {
-            window = std::make_unique<MainWindow>(process, images);
+            window = std::make_unique<MainWindow>(process, catalogue, images);
             window->BuildMainWindow();
             window->StartMainWindow();
         }
@@ -56,6 +56,7 @@ class MainWindowTest : public testing::Test {
 
     TempFolder temp;
     ProcessRecords process;
+    FormatCatalogue catalogue;
     ImageSets images;
     std::unique_ptr<MainWindow> window;
 };
@@ -170,7 +171,7 @@ TEST_F(MainWindowTest, NewClearsTheFields) {
     EXPECT_EQ(InputText(), "");
     EXPECT_EQ(FolderText(), "");
     EXPECT_EQ(Status(), "Ready");
-    EXPECT_TRUE(process.jobs.Jobs().empty());
+    EXPECT_TRUE(Window().Jobs().Jobs().empty());
 }
 
 TEST_F(MainWindowTest, DroppingASupportedFileMakesItTheJobAndItsFolderTheOutput) {
@@ -183,8 +184,8 @@ TEST_F(MainWindowTest, DroppingASupportedFileMakesItTheJobAndItsFolderTheOutput)
     // A second file replaces the first and leaves the chosen folder alone.
     Drop(temp / "b.nef");
     EXPECT_EQ(InputText(), temp / "b.nef");
-    ASSERT_EQ(process.jobs.Jobs().size(), 1u);
-    EXPECT_EQ(process.jobs.Jobs()[0].inputPath, temp / "b.nef");
+    ASSERT_EQ(Window().Jobs().Jobs().size(), 1u);
+    EXPECT_EQ(Window().Jobs().Jobs()[0].inputPath, temp / "b.nef");
 }
 
 TEST_F(MainWindowTest, DroppingAnUnsupportedFileChangesNothing) {
@@ -194,7 +195,7 @@ TEST_F(MainWindowTest, DroppingAnUnsupportedFileChangesNothing) {
     Drop(temp / "empty.nef");
     EXPECT_EQ(InputText(), "");
     EXPECT_EQ(FolderText(), "");
-    EXPECT_TRUE(process.jobs.Jobs().empty());
+    EXPECT_TRUE(Window().Jobs().Jobs().empty());
 }
 
 TEST_F(MainWindowTest, TheRecentListStartsWithOneEmptyItem) {

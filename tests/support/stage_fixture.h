@@ -6,9 +6,9 @@
 
 #include "app/run_state.h"
 #include "app/settings.h"
-#include "engine/bitmap.h"
 #include "engine/format_catalogue.h"
 #include "engine/stage.h"
+#include "platform/bitmap.h"
 
 // A stage's surroundings: the window program's default settings, a fresh run state and a built
 // format catalogue. Tests change the settings they need before calling Context().
