@@ -118,7 +118,9 @@ struct Conversion {
         }
         StartRunEncoding(all.conversion, run);
     }
-    bool Convert() { return ConvertFile({all.conversion, run, catalogue, font.get()}); }
+    bool Convert() {
+        return ConvertFile(run.inputFullPath, {all.conversion, run, catalogue, font.get()}).converted;
+    }
 };
 
 // args: file, RAW Load As, frame and watermark
@@ -257,8 +259,6 @@ void BM_Stage(benchmark::State& state) {
     ApplyDefaultSettings(all, true, std::nullopt, 0);
     RunState run;
     run.outputFormat = "bmp";
-    run.resultWidth = kStageWidth;
-    run.resultHeight = kStageHeight;
     FormatCatalogue catalogue;
     catalogue.BuildFormatCatalogue();
     bench.configure(all.conversion, run);
@@ -266,7 +266,8 @@ void BM_Stage(benchmark::State& state) {
     if (bench.needsFont) {
         font = LoadWatermarkFont(all.conversion);
     }
-    const StageContext context{all.conversion, run, catalogue, font.get()};
+    StageContext context{all.conversion, run, catalogue, font.get()};
+    context.resized = {kStageWidth, kStageHeight};
     const Bitmap source = bench.inputBits == 48
                               ? MakeSolidBitmap(kStageWidth, kStageHeight, 48, {120, 80, 40})
                               : MakePatternBitmap(kStageWidth, kStageHeight, 24);

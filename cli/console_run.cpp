@@ -19,6 +19,27 @@
 
 namespace {
 
+// The worker's lines in a debug run: "Processing: ", "Saving As: " and "OK" or "Not OK" per job.
+class ConsoleEcho : public BatchObserver {
+  public:
+    explicit ConsoleEcho(bool debug) : m_debug(debug) {}
+
+    void FileStarted(int32_t, const std::string& inputPath) override {
+        if (m_debug) {
+            PrintLine("Processing: " + inputPath);
+        }
+    }
+    void FileFinished(const FileResult& result) override {
+        if (m_debug) {
+            PrintLine("Saving As: " + result.outputPath);
+            PrintLine(result.converted ? "OK" : "Not OK");
+        }
+    }
+
+  private:
+    const bool m_debug;
+};
+
 // A run in progress: what the checks and the echo read, and where the failure line goes.
 class ConsoleRun {
   public:
@@ -277,8 +298,10 @@ void ConsoleRun::Convert() {
     }
     ProgressCounters progress;
     progress.Reset();
-    const StageContext context{c, m_run, m_catalogue, m_watermarkFont.get()};
-    std::thread worker(BatchWorker, std::cref(m_jobs), std::ref(progress), std::cref(context));
+    const BatchSetup setup{c, m_catalogue, m_watermarkFont.get()};
+    ConsoleEcho echo(m_debug);
+    std::thread worker(BatchWorker, std::cref(m_jobs), std::ref(progress), std::ref(m_run), std::cref(setup),
+                       std::ref(echo));
     worker.join();
     const int converted = progress.convertedCount;
     if (converted > 0) {

@@ -27,8 +27,8 @@ std::string FiveDigits(int32_t value) {
     return buffer;
 }
 
-std::string PlaceholderValue(std::string_view placeholder, const RunState& run) {
-    const std::string name = StripExtension(FileNameOf(run.inputFullPath));
+std::string PlaceholderValue(std::string_view placeholder, const RunState& run, const NameValues& file) {
+    const std::string name = StripExtension(FileNameOf(file.inputPath));
     if (placeholder == "%filename%")
         return name;
     if (placeholder == "%filename[u]%")
@@ -57,11 +57,11 @@ std::string PlaceholderValue(std::string_view placeholder, const RunState& run) 
     if (placeholder == "%ss%")
         return TwoDigits(CurrentLocalTime().tm_sec);
     if (placeholder == "%bpp%")
-        return std::to_string(run.outputBitDepth);
+        return std::to_string(file.bitDepth);
     if (placeholder == "%width%")
-        return std::to_string(run.resultWidth);
+        return std::to_string(file.size.width);
     if (placeholder == "%height%")
-        return std::to_string(run.resultHeight);
+        return std::to_string(file.size.height);
     if (placeholder == "%rnd%")
         return FiveDigits(run.nameRandom);
     return FiveDigits(run.nameCounter);
@@ -73,7 +73,8 @@ std::span<const std::string_view> NamePlaceholders() {
     return kPlaceholders;
 }
 
-std::string ExpandPlaceholder(std::string_view text, std::string_view placeholder, const RunState& run) {
+std::string ExpandPlaceholder(std::string_view text, std::string_view placeholder, const RunState& run,
+                              const NameValues& file) {
     std::string_view known;
     for (std::string_view p : kPlaceholders) {
         if (EqualsIgnoreAsciiCase(p, placeholder)) {
@@ -83,26 +84,27 @@ std::string ExpandPlaceholder(std::string_view text, std::string_view placeholde
     if (known.empty()) {
         return std::string(text);
     }
-    return ReplaceIgnoreAsciiCase(text, known, PlaceholderValue(known, run));
+    return ReplaceIgnoreAsciiCase(text, known, PlaceholderValue(known, run, file));
 }
 
-std::string ExpandFileNameMask(const ConversionSettings& settings, const RunState& run) {
+std::string ExpandFileNameMask(const ConversionSettings& settings, const RunState& run,
+                               const NameValues& file) {
     std::string mask = UnicodeLower(settings.advanced.filenameMask);
     if (mask.empty()) {
         mask = kDefaultMask;
     }
     for (std::string_view placeholder : kPlaceholders) {
         if (mask.find(placeholder) != std::string::npos) {
-            mask = ExpandPlaceholder(mask, placeholder, run);
+            mask = ExpandPlaceholder(mask, placeholder, run, file);
         }
     }
     return mask;
 }
 
-std::string BuildOutputPath(const ConversionSettings& settings, const RunState& run) {
+std::string BuildOutputPath(const ConversionSettings& settings, const RunState& run, const NameValues& file) {
     std::string path = run.outputFolder;
     if (settings.advanced.keepSubfolders) {
         path += run.currentSubfolder;
     }
-    return path + ExpandFileNameMask(settings, run);
+    return path + ExpandFileNameMask(settings, run, file);
 }

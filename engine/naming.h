@@ -6,19 +6,30 @@
 
 #include "app/run_state.h"
 #include "app/settings.h"
+#include "platform/bitmap.h"
 
 // Output names built from [Advanced] Filename Mask; the same placeholders serve watermark texts.
+
+// What the placeholders stand for that belong to the file in hand; the run gives the others
+// (%ext%, %rnd%, %n%).
+struct NameValues {
+    std::string_view inputPath{};  // %filename% and its variants
+    int32_t bitDepth = 0;          // %bpp%
+    ImageSize size{};              // %width%, %height%: the size right after the resize stage
+};
 
 // "%filename%" to "%n%", in the order they are replaced.
 std::span<const std::string_view> NamePlaceholders();
 
 // Replaces every occurrence of `placeholder` (any letter case) in `text` by its value for the
-// current file; scanning resumes after each inserted value. An unknown placeholder changes nothing.
-std::string ExpandPlaceholder(std::string_view text, std::string_view placeholder, const RunState& run);
+// file in hand; scanning resumes after each inserted value. An unknown placeholder changes nothing.
+std::string ExpandPlaceholder(std::string_view text, std::string_view placeholder, const RunState& run,
+                              const NameValues& file);
 
 // The output file name: the lower-cased mask (or "%filename%.%ext%" when empty) with every
 // placeholder it contains replaced in table order.
-std::string ExpandFileNameMask(const ConversionSettings& settings, const RunState& run);
+std::string ExpandFileNameMask(const ConversionSettings& settings, const RunState& run,
+                               const NameValues& file);
 
 // Output folder, the job's sub-folder when Keep Subfolders is on, and the expanded mask.
-std::string BuildOutputPath(const ConversionSettings& settings, const RunState& run);
+std::string BuildOutputPath(const ConversionSettings& settings, const RunState& run, const NameValues& file);

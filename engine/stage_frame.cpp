@@ -116,8 +116,8 @@ Bitmap ApplyFrame(Bitmap image, const StageContext& context) {
     if (!image || frame.doFrame != kFrameSolid) {
         return image;
     }
-    const int width = context.run.resultWidth;
-    const int height = context.run.resultHeight;
+    const int width = context.resized.width;
+    const int height = context.resized.height;
     if (!IsWithinImageLimits(width, height)) {
         return nullptr;
     }

@@ -118,7 +118,10 @@ Bitmap MakeTextWatermark(const StageContext& context) {
     }
     const CanvasFont& font = *context.watermarkFont;
     const ConversionSettings& settings = context.settings;
-    const TextBoxLayout layout = LayOutTextBox(ExpandWatermarkText(settings, context.run), font, settings);
+    // The text is expanded before the file's depth is chosen: %bpp% is the run's.
+    const NameValues file{context.inputPath, context.run.outputBitDepth, context.resized};
+    const TextBoxLayout layout =
+        LayOutTextBox(ExpandWatermarkText(settings, context.run, file), font, settings);
     if (!IsWithinImageLimits(layout.width, layout.height)) {
         return nullptr;
     }
@@ -159,7 +162,7 @@ Bitmap MakeWatermark(const StageContext& context) {
 // Blends the watermark over the image where it is placed; a watermark that does not lie wholly
 // inside the image is left out, as pasting it onto an image-sized layer would be refused.
 void BlendWatermark(const Bitmap& image, const Bitmap& watermark, const StageContext& context) {
-    const WatermarkPosition at = PlaceWatermark(context.run.resultWidth, context.run.resultHeight,
+    const WatermarkPosition at = PlaceWatermark(context.resized.width, context.resized.height,
                                                 Width(watermark), Height(watermark), context.settings);
     CompositeOver(image, watermark, at.x, at.y);
 }
@@ -179,13 +182,14 @@ std::unique_ptr<CanvasFont> LoadWatermarkFont(const ConversionSettings& settings
     return CanvasFont::Load(description);
 }
 
-std::string ExpandWatermarkText(const ConversionSettings& settings, const RunState& run) {
+std::string ExpandWatermarkText(const ConversionSettings& settings, const RunState& run,
+                                const NameValues& file) {
     std::string text = settings.watermark.text;
     if (std::count(text.begin(), text.end(), '%') < 2) {
         return text;
     }
     for (std::string_view placeholder : NamePlaceholders()) {
-        text = ExpandPlaceholder(text, placeholder, run);
+        text = ExpandPlaceholder(text, placeholder, run, file);
     }
     return text;
 }
@@ -307,8 +311,8 @@ Bitmap ApplyWatermark(Bitmap image, const StageContext& context) {
     if (!image) {
         return image;
     }
-    const int imageWidth = context.run.resultWidth;
-    const int imageHeight = context.run.resultHeight;
+    const int imageWidth = context.resized.width;
+    const int imageHeight = context.resized.height;
     Bitmap watermark = MakeWatermark(context);
     watermark = RotateWatermark(std::move(watermark), context.settings);
     watermark = ClipWatermark(std::move(watermark), imageWidth, imageHeight, context.settings);

@@ -8,6 +8,7 @@
 
 #include "app/run_state.h"
 #include "app/settings.h"
+#include "engine/naming.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 
@@ -19,9 +20,10 @@
 // created. Brings up the drawing platform first, so the front ends call it on the main thread.
 std::unique_ptr<CanvasFont> LoadWatermarkFont(const ConversionSettings& settings);
 
-// [Watermark] Text with the output-name placeholders replaced for the current file, when it holds
+// [Watermark] Text with the output-name placeholders replaced for the file in hand, when it holds
 // at least two "%". "%eol%" is no placeholder and stays.
-std::string ExpandWatermarkText(const ConversionSettings& settings, const RunState& run);
+std::string ExpandWatermarkText(const ConversionSettings& settings, const RunState& run,
+                                const NameValues& file);
 
 // The lines of a text: "%eol%" in any letter case separates them.
 std::vector<std::string> WatermarkLines(std::string_view text);

@@ -98,9 +98,9 @@ void MainWindow::StartConversion() {
     }
     ShowStatus(LocalText("General", "Converting"));
 
-    const StageContext context{settings, run, m_catalogue, font.get()};
+    const BatchSetup setup{settings, m_catalogue, font.get()};
     // The progress window is modal: the main window takes no input while it is open.
-    ProgressWindow progress(this, m_jobs, context, [this](std::string_view text) { ShowStatus(text); });
+    ProgressWindow progress(this, m_jobs, run, setup, [this](std::string_view text) { ShowStatus(text); });
     progress.Run();
     activateWindow();
 }

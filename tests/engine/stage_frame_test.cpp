@@ -29,10 +29,15 @@ class FrameTest : public testing::Test {
         frame.doFrame = kFrameSolid;
     }
 
+    StageContext Context() {
+        StageContext context{settings.conversion, run, catalogue};
+        context.resized = resized;
+        return context;
+    }
+
     Bitmap Frame(Bitmap image) {
-        run.resultWidth = Width(image);
-        run.resultHeight = Height(image);
-        return ApplyFrame(std::move(image), StageContext{settings.conversion, run, catalogue});
+        resized = SizeOf(image);
+        return ApplyFrame(std::move(image), Context());
     }
 
     void SetBands(int left, int right, int top, int bottom) {
@@ -54,6 +59,7 @@ class FrameTest : public testing::Test {
     ConversionSettings::Frame& frame = settings.conversion.frame;
     RunState run;
     FormatCatalogue catalogue;
+    ImageSize resized;
 };
 
 TEST_F(FrameTest, FrameOffReturnsTheSameBitmap) {
@@ -66,7 +72,7 @@ TEST_F(FrameTest, FrameOffReturnsTheSameBitmap) {
 }
 
 TEST_F(FrameTest, NullStaysNull) {
-    EXPECT_FALSE(ApplyFrame(nullptr, StageContext{settings.conversion, run, catalogue}));
+    EXPECT_FALSE(ApplyFrame(nullptr, Context()));
 }
 
 TEST_F(FrameTest, InvisibleFrameOrUnknownTypeOnlyConvertsTo24Bits) {
@@ -204,10 +210,8 @@ TEST_F(FrameTest, NegativeBandsAreAbsentAndOverWideOnesCoverTheImage) {
 }
 
 TEST_F(FrameTest, RefusesAFrameLargerThanTheImageLimits) {
-    run.resultWidth = 70000;
-    run.resultHeight = 70000;
-    EXPECT_FALSE(
-        ApplyFrame(MakeSolidBitmap(4, 4, 24, {}), StageContext{settings.conversion, run, catalogue}));
+    resized = {70000, 70000};
+    EXPECT_FALSE(ApplyFrame(MakeSolidBitmap(4, 4, 24, {}), Context()));
 }
 
 }  // namespace

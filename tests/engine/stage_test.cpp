@@ -51,7 +51,7 @@ TEST_P(StageContractTest, PassesNoImageOn) {
     GetParam().switchOn(settings);
     run.outputFormat = "bmp";
     run.keepBitDepth = true;
-    run.sourceBitDepth = 24;
+    sourceBitDepth = 24;
     EXPECT_FALSE(GetParam().stage(nullptr, Context()));
 }
 

@@ -31,11 +31,14 @@ class WatermarkTest : public testing::Test {
         watermark.doWatermark = kWatermarkText;
     }
 
-    StageContext Context() { return StageContext{settings.conversion, run, catalogue, font.get()}; }
+    StageContext Context() {
+        StageContext context{settings.conversion, run, catalogue, font.get()};
+        context.resized = resized;
+        return context;
+    }
 
     Bitmap Watermark(Bitmap image) {
-        run.resultWidth = Width(image);
-        run.resultHeight = Height(image);
+        resized = SizeOf(image);
         return ApplyWatermark(std::move(image), Context());
     }
 
@@ -52,6 +55,7 @@ class WatermarkTest : public testing::Test {
     ConversionSettings::Watermark& watermark = settings.conversion.watermark;
     RunState run;
     FormatCatalogue catalogue;
+    ImageSize resized;
 };
 
 // True when the image is `colour` everywhere outside the rectangle.
@@ -89,13 +93,11 @@ TEST_F(WatermarkTest, FontStyleOneIsBold) {
 }
 
 TEST_F(WatermarkTest, ExpandsPlaceholdersWithTheResizedSize) {
-    run.resultWidth = 800;
-    run.resultHeight = 600;
-    run.inputFullPath = "/in/IMG_0042.CR2";
+    const NameValues file{"/in/IMG_0042.CR2", 24, {800, 600}};
     watermark.text = "%width%x%height%";
-    EXPECT_EQ(ExpandWatermarkText(settings.conversion, run), "800x600");
+    EXPECT_EQ(ExpandWatermarkText(settings.conversion, run, file), "800x600");
     watermark.text = "%FILENAME%%EOL%%Width%";
-    EXPECT_EQ(ExpandWatermarkText(settings.conversion, run), "IMG_0042%EOL%800");
+    EXPECT_EQ(ExpandWatermarkText(settings.conversion, run, file), "IMG_0042%EOL%800");
 }
 
 TEST_F(WatermarkTest, SplitsLinesAtEolInAnyCase) {
@@ -380,10 +382,9 @@ TEST_F(WatermarkTest, NoWatermarkButTwentyFourBitsWhenTheTextCannotBeDrawn) {
     watermark.text = "";
     check("empty text");
     watermark.text = "Kivota";
+    resized = {200, 100};
     StageContext context = Context();
     context.watermarkFont = nullptr;
-    run.resultWidth = 200;
-    run.resultHeight = 100;
     const Bitmap unloaded = ApplyWatermark(MakeSolidBitmap(200, 100, 8, {50, 50, 50}), context);
     EXPECT_EQ(BitsPerPixel(unloaded), 24);
     EXPECT_TRUE(IsUniform(unloaded, {50, 50, 50}));
