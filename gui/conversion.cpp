@@ -7,7 +7,7 @@
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
 #include "engine/recent_folders.h"
-#include "engine/stage_watermark.h"
+#include "engine/run_check.h"
 #include "gui/main_window.h"
 #include "gui/messages.h"
 #include "gui/progress_window.h"
@@ -34,6 +34,37 @@ class ConversionChecks {
   private:
     MainWindow& m_window;
 };
+
+// How the window program tells a refusal of CheckRunSettings: the text of `key` in the text
+// table's "Msg" group, filled with the watermark setting it names. It checks no values, so only
+// these refusals reach it.
+struct RefusalMessage {
+    Refusal refusal;
+    const char* key;
+    bool stopsTheRun;  // the status bar says "Conversion stopped"
+    std::string ConversionSettings::Watermark::*subject = nullptr;
+};
+constexpr RefusalMessage kRefusalMessages[] = {
+    {Refusal::Width, "Invalid width", true},
+    {Refusal::Height, "Invalid height", true},
+    {Refusal::WatermarkFont, "Invalid watermark font", false, &ConversionSettings::Watermark::font},
+    {Refusal::EmptyWatermarkImage, "Empty watermark image", false},
+    {Refusal::WatermarkImage, "Invalid watermark image", false, &ConversionSettings::Watermark::image},
+};
+
+void ShowRefusal(ConversionChecks& checks, Refusal refusal, const ConversionSettings& settings) {
+    for (const RefusalMessage& message : kRefusalMessages) {
+        if (message.refusal == refusal) {
+            const std::string subject = message.subject ? settings.watermark.*message.subject : std::string();
+            if (message.stopsTheRun) {
+                checks.Stop(message.key, subject);
+            } else {
+                checks.Refuse(message.key, subject);
+            }
+            return;
+        }
+    }
+}
 
 }  // namespace
 
@@ -69,27 +100,10 @@ void MainWindow::StartConversion() {
         checks.Stop("Invalid output folder", run.outputFolder);
         return;
     }
-    if (settings.transform.doImageResize &&
-        ((settings.transform.imageWidth == 0 && !checks.Stop("Invalid width")) ||
-         (settings.transform.imageHeight == 0 && !checks.Stop("Invalid height")))) {
+    RunCheck check = CheckRunSettings(m_process.settings, run.outputFormat, m_catalogue, ValueChecks::Off);
+    if (check.refusal) {
+        ShowRefusal(checks, *check.refusal, settings);
         return;
-    }
-    std::unique_ptr<CanvasFont> font;
-    if (settings.watermark.doWatermark == kWatermarkText) {
-        font = LoadWatermarkFont(settings);
-        if (!font) {
-            checks.Refuse("Invalid watermark font", settings.watermark.font);
-            return;
-        }
-    } else if (settings.watermark.doWatermark == kWatermarkPicture) {
-        if (settings.watermark.image.empty()) {
-            checks.Refuse("Empty watermark image");
-            return;
-        }
-        if (FileSize(settings.watermark.image) <= 0) {
-            checks.Refuse("Invalid watermark image", settings.watermark.image);
-            return;
-        }
     }
     run.outputFormatId = m_catalogue.LookupFormatId(run.outputFormat);
     StartRunEncoding(settings, run);
@@ -98,7 +112,7 @@ void MainWindow::StartConversion() {
     }
     ShowStatus(LocalText("General", "Converting"));
 
-    const BatchSetup setup{settings, m_catalogue, font.get()};
+    const BatchSetup setup{settings, m_catalogue, check.watermarkFont.get()};
     // The progress window is modal: the main window takes no input while it is open.
     ProgressWindow progress(this, m_jobs, run, setup, [this](std::string_view text) { ShowStatus(text); });
     progress.Run();
