@@ -117,8 +117,8 @@ const SettingDef kSchema[] = {
     {"General", "Save Window Position", K::Flag, 1, FIELD(app.general.saveWindowPosition)},
 
     {"Window", "IsMaximized", K::Flag, 0, FIELD(app.window.isMaximized)},
-    {"Window", "Width", K::Integer, 510, FIELD(app.window.width)},
-    {"Window", "Height", K::Integer, 260, FIELD(app.window.height)},
+    {"Window", "Width", K::Integer, kMainWindowWidth, FIELD(app.window.width)},
+    {"Window", "Height", K::Integer, kMainWindowHeight, FIELD(app.window.height)},
     {"Window", "X", K::Integer, D::WindowX, FIELD(app.window.x)},
     {"Window", "Y", K::Integer, D::WindowY, FIELD(app.window.y)},
 

@@ -29,7 +29,6 @@ class FormatCatalogue {
     // building again changes nothing.
     void BuildFormatCatalogue();
 
-    const std::vector<std::string>& AcceptedInputExtensions() const { return m_accepted; }
     // `extension` must already be lower case.
     bool IsAcceptedInputExtension(std::string_view extension) const;
 
@@ -46,9 +45,6 @@ class FormatCatalogue {
     // Open-file filters: "label|patterns|" entries, the supported files first, "All Files" last.
     std::string InputFileFilter() const;
     std::string WatermarkImageFilter() const;
-
-    // The readable extensions in catalogue order, with their groups.
-    const BucketMap<InputExtension>& InputExtensions() const { return m_inputs; }
 
   private:
     void BuildAcceptedInputExtensions();

@@ -9,7 +9,7 @@ bool JobList::AddJob(const std::string& path, const RunState& run, const FormatC
     if (FileSize(path) == 0 || !catalogue.IsAcceptedInputExtension(AsciiLower(ExtensionOf(path)))) {
         return false;
     }
-    m_jobs.assign(1, ConversionJob{path, 1, RelativeSubfolder(path, run.inputPath)});
+    m_jobs.assign(1, ConversionJob{path, RelativeSubfolder(path, run.inputPath)});
     return true;
 }
 

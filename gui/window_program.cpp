@@ -166,7 +166,7 @@ void CaptureMainWindow(ProcessRecords& process, const std::string& folderArgumen
     FormatCatalogue catalogue;
     catalogue.BuildFormatCatalogue();
     AppSettings::Window& state = process.settings.app.window;
-    state = {0, 400, 400, 510, 260};
+    state = {0, 400, 400, kMainWindowWidth, kMainWindowHeight};
     MainWindow window(process, catalogue, images);
     window.BuildMainWindow();
     window.StartMainWindow();

@@ -25,7 +25,6 @@ TEST_F(JobListTest, HoldsOneJobAtATime) {
     ASSERT_TRUE(jobs.AddJob(File("IMG.CR2"), run, catalogue));
     ASSERT_EQ(jobs.Jobs().size(), 1u);
     EXPECT_EQ(jobs.Jobs()[0].inputPath, temp / "IMG.CR2");
-    EXPECT_EQ(jobs.Jobs()[0].present, 1);
     EXPECT_EQ(jobs.Jobs()[0].subfolder, "");
 }
 

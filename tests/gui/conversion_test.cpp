@@ -38,7 +38,7 @@ class ConversionTest : public testing::Test {
     void SetOutputFolder(const std::string& folder) {
         process.run.outputFolder = folder;
         process.settings.app.file.recentOutFolders = folder;
-        window.RefreshOutputFolderList();
+        window.Selection().RefreshOutputFolderList();
     }
     std::string Status() { return window.statusBar()->findChild<QLabel*>()->text().toStdString(); }
 

@@ -50,7 +50,7 @@ class MainWindowTest : public testing::Test {
     std::string FolderText() { return Control<QComboBox>(5)->currentText().toStdString(); }
 
     void Drop(const std::string& path) {
-        Window().DropFiles(
+        Window().Selection().DropFiles(
             {QUrl::fromLocalFile(QString::fromStdString(path)), QUrl::fromLocalFile("/tmp/other.nef")});
     }
 
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, NeverNarrowerThan510) {
 TEST_F(MainWindowTest, NewClearsTheFields) {
     const std::string dng = temp / "photo.dng";
     WriteDng(dng, DngOptions{});
-    ASSERT_TRUE(Window().AddJob(dng));
+    ASSERT_TRUE(Window().Selection().AddJob(dng));
     EXPECT_EQ(InputText(), dng);
     EXPECT_EQ(FolderText(), temp.path());
     Window().ShowStatus("Converting...");
@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, RecentFoldersFillTheList) {
     process.settings.app.file.recentOutFolders = "/a/\t/b/";
     EXPECT_EQ(Control<QComboBox>(5)->count(), 2);
     process.run.outputFolder = "/b/";
-    Window().RefreshOutputFolderList();
+    Window().Selection().RefreshOutputFolderList();
     EXPECT_EQ(FolderText(), "/b/");
 }
 
