@@ -71,10 +71,6 @@ TEST_F(FrameTest, FrameOffReturnsTheSameBitmap) {
     EXPECT_EQ(BitsPerPixel(result), 8);
 }
 
-TEST_F(FrameTest, NullStaysNull) {
-    EXPECT_FALSE(ApplyFrame(nullptr, Context()));
-}
-
 TEST_F(FrameTest, InvisibleFrameOrUnknownTypeOnlyConvertsTo24Bits) {
     for (const auto& [type, opacity] : {std::pair{1, 0}, std::pair{2, 255}}) {
         frame.doFrame = static_cast<int8_t>(type);

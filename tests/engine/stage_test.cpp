@@ -43,6 +43,9 @@ const StageCase kGreyscale{"Greyscale", ApplyGreyscale,
                            [](ConversionSettings& s) { s.adjustment.doImageGreyscale = 1; }};
 const StageCase kThreshold{"Threshold", ApplyThreshold,
                            [](ConversionSettings& s) { s.adjustment.doImageThreshold = 1; }};
+const StageCase kFrame{"Frame", ApplyFrame, [](ConversionSettings& s) { s.frame.doFrame = kFrameSolid; }};
+const StageCase kWatermark{"Watermark", ApplyWatermark,
+                           [](ConversionSettings& s) { s.watermark.doWatermark = kWatermarkText; }};
 const StageCase kBitDepth{"BitDepth", ApplyBitDepth, [](ConversionSettings& s) { s.output.bmpBpp = 8; }};
 
 class StageContractTest : public StageTest, public testing::WithParamInterface<StageCase> {};
@@ -56,21 +59,22 @@ TEST_P(StageContractTest, PassesNoImageOn) {
 }
 
 // The default settings switch every stage off; the bit-depth stage has nothing to do when the
-// image already has the target depth.
+// image already has the target depth. A palette image shows that not even the depth changes.
 TEST_P(StageContractTest, SwitchedOffReturnsTheVeryImage) {
     run.outputFormat = "bmp";
-    run.outputBitDepth = 24;
-    Bitmap image = MakePatternBitmap(9, 7, 24);
+    run.outputBitDepth = 8;
+    Bitmap image = MakeBitmapOfDepth(9, 7, 8);
     FIBITMAP* const input = image.get();
     const Bitmap result = GetParam().stage(std::move(image), Context());
     EXPECT_EQ(result.get(), input);
-    const Bitmap original = MakePatternBitmap(9, 7, 24);
+    EXPECT_EQ(BitsPerPixel(result), 8);
+    const Bitmap original = MakeBitmapOfDepth(9, 7, 8);
     EXPECT_EQ(PixelAt(result, 8, 6), PixelAt(original, 8, 6));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageContractTest,
                          testing::Values(kRotation, kResize, kToneMapping, kFlip, kColorCorrection,
-                                         kGreyscale, kThreshold, kBitDepth),
+                                         kGreyscale, kThreshold, kFrame, kWatermark, kBitDepth),
                          CaseName);
 
 class StageLibraryFailureTest : public StageContractTest {};
@@ -83,6 +87,8 @@ TEST_P(StageLibraryFailureTest, GivesNoImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageLibraryFailureTest,
-                         testing::Values(kRotation, kColorCorrection, kGreyscale, kThreshold), CaseName);
+                         testing::Values(kRotation, kColorCorrection, kGreyscale, kThreshold, kFrame,
+                                         kWatermark),
+                         CaseName);
 
 }  // namespace

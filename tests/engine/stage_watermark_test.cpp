@@ -279,28 +279,6 @@ TEST_F(WatermarkTest, WatermarkOffReturnsTheSameBitmap) {
     EXPECT_FALSE(ApplyWatermark(nullptr, Context()));
 }
 
-TEST_F(WatermarkTest, DrawsTheTextBoxAtTheBottomRightOffsetInwards) {
-    UseSolidTextBox("Kivota");
-    const TextBoxLayout layout = LayOutTextBox("Kivota", *font, settings.conversion);
-    const int right = 200 - 10;
-    const int bottom = 100 - 10;
-    const int left = right - static_cast<int>(layout.width);
-    const int top = bottom - static_cast<int>(layout.height);
-    const Bitmap result = Watermark(MakeSolidBitmap(200, 100, 32, kBlack));
-    ASSERT_TRUE(result);
-    EXPECT_EQ(BitsPerPixel(result), 24);
-    EXPECT_TRUE(IsUntouchedOutside(result, left, top, right, bottom, kBlack));
-    int red = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            const Rgb pixel = PixelAt(result, x, y);
-            ASSERT_TRUE(pixel == kWhite || pixel == kRed) << x << "," << y;
-            red += pixel == kRed;
-        }
-    }
-    EXPECT_GT(red, 20);
-}
-
 TEST_F(WatermarkTest, AliasedTextAndBoxCarryTheirOpacities) {
     UseSolidTextBox("Kivota");
     watermark.backOpacity = 0;

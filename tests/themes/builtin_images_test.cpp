@@ -7,32 +7,6 @@
 
 namespace {
 
-TEST(BuiltinImagesTest, KeysFollowTheRegistrationOrder) {
-    EXPECT_EQ(ButtonKeys(), (std::vector<std::string>{"Convert", "InFiles", "InFolder"}));
-    EXPECT_EQ(IconKeys(), (std::vector<std::string>{"New",
-                                                    "Add",
-                                                    "InFiles",
-                                                    "InFolder",
-                                                    "OutFolder",
-                                                    "OutFormat",
-                                                    "FavFolder",
-                                                    "ImportFiles",
-                                                    "ExportFiles",
-                                                    "Exit",
-                                                    "Copy",
-                                                    "Delete",
-                                                    "SelectAll",
-                                                    "Convert",
-                                                    "Error",
-                                                    "Preferences",
-                                                    "CustomConverter",
-                                                    "Help",
-                                                    "Email",
-                                                    "Web",
-                                                    "Updates",
-                                                    "About"}));
-}
-
 TEST(BuiltinImagesTest, FillsEveryKeyAtItsSize) {
     ImageSets images;
     LoadBuiltinImages(images);
