@@ -44,12 +44,12 @@ enum FrameLoading : int32_t {
 
 // [Input] RAW Load As: how a RAW file is read.
 enum RawLoadAs : int32_t {
-    kRawLoadPreview = 0,      // "auto": the embedded preview
-    kRawLoadRgb8 = 1,         // headerless 8-bit pixel data
-    kRawLoadRgb16 = 2,        // headerless 16-bit (5-6-5) pixel data
-    kRawLoadRgb24 = 3,        // the display-ready decode
-    kRawLoadRgb48Half = 4,    // the 48-bit decode at half size
-    kRawLoadRgb48 = 5,        // the full 48-bit decode
+    kRawLoadPreview = 0,    // "auto": the embedded preview
+    kRawLoadRgb8 = 1,       // headerless 8-bit pixel data
+    kRawLoadRgb16 = 2,      // headerless 16-bit (5-6-5) pixel data
+    kRawLoadRgb24 = 3,      // the display-ready decode
+    kRawLoadRgb48Half = 4,  // the 48-bit decode at half size
+    kRawLoadRgb48 = 5,      // the full 48-bit decode
 };
 
 // [Input] RAW Tone Mapping: how the 48-bit loads come down to 24 bits.

@@ -141,7 +141,7 @@ void BM_ConvertFile(benchmark::State& state) {
 
 void ConversionArguments(benchmark::internal::Benchmark* b) {
     for (int file : {0, 1, 2}) {
-        for (int loadAs : {0, 3}) {
+        for (int loadAs : {kRawLoadPreview, kRawLoadRgb24}) {
             b->Args({file, loadAs});
         }
     }
@@ -149,13 +149,13 @@ void ConversionArguments(benchmark::internal::Benchmark* b) {
 }
 
 void FrameAndWatermarkArguments(benchmark::internal::Benchmark* b) {
-    b->Args({0, 3, 0})->Args({0, 3, 1})->Unit(benchmark::kMillisecond)->MinTime(4.0);
+    b->Args({0, kRawLoadRgb24, 0})->Args({0, kRawLoadRgb24, 1})->Unit(benchmark::kMillisecond)->MinTime(4.0);
 }
 
 BENCHMARK(BM_FreeImageLoadSave)->Apply(ConversionArguments);
 BENCHMARK(BM_ConvertFile)->Apply([](benchmark::internal::Benchmark* b) {
     for (int file : {0, 1, 2}) {
-        for (int loadAs : {0, 3}) {
+        for (int loadAs : {kRawLoadPreview, kRawLoadRgb24}) {
             b->Args({file, loadAs, 0});
         }
     }
