@@ -72,8 +72,8 @@ struct SettingDefault {
 
 // What becomes of a number outside its setting's range.
 enum class OutOfRange {
-    // Where the value is entered (the options window's sliders and spin boxes) it is brought into
-    // the range; a value read from a file or a switch is used as it stands.
+    // Where a value is entered by hand (a slider, a spin box) it is brought into the range; a value
+    // read from a file or a switch is used as it stands.
     Clamp,
     // Entered values are clamped as well, and a console run refuses to start while the value's
     // stage is on and the value lies outside.

@@ -23,8 +23,8 @@ enum class Refusal {
     WatermarkImage,       // the picture watermark's file is missing or empty
 };
 
-// Whether a run tests the output depth and the refused ranges of the settings schema. The window
-// program does not: its options window offers only values within them.
+// Whether a run tests the output depth and the refused ranges of the settings schema: the console
+// run does, the window program leaves them to the encoder and the stages.
 enum class ValueChecks { On, Off };
 
 struct RunCheck {
