@@ -1,7 +1,7 @@
 #include "engine/direct_output.h"
 
+#include "app/setting_codes.h"
 #include "engine/bmp_writer.h"
-#include "engine/format_catalogue.h"
 #include "engine/naming.h"
 #include "platform/files.h"
 
@@ -12,13 +12,13 @@ constexpr int kWideBits = 48;
 // Only the 48-bit RAW loads are tone-mapped (see ApplyToneMapping); the linear mapping converts to
 // 24 bits, which leaves a 24-bit image as it is and narrows a 48-bit one.
 bool ToneMappingLeavesImage(const ConversionSettings::Input& input, int loadedBitsPerPixel) {
-    const bool mapped = input.rawLoadAs == 4 || input.rawLoadAs == 5;
-    switch (mapped ? input.rawToneMapping : 0) {
-        case 1:
+    const bool mapped = input.rawLoadAs == kRawLoadRgb48Half || input.rawLoadAs == kRawLoadRgb48;
+    switch (mapped ? input.rawToneMapping : kToneMappingNone) {
+        case kToneMappingLinear:
             return loadedBitsPerPixel == kWideBits || loadedBitsPerPixel == 24;
-        case 2:
-        case 3:
-        case 4:
+        case kToneMappingAdaptiveLogarithmic:
+        case kToneMappingRangeReduction:
+        case kToneMappingGradientDomain:
             return false;
         default:
             return true;
@@ -34,15 +34,15 @@ bool StagesLeaveImage(const ConversionSettings& settings, int loadedBitsPerPixel
     return !rotates && !transform.doImageResize &&
            ToneMappingLeavesImage(settings.input, loadedBitsPerPixel) && !transform.doImageFlipHorizontal &&
            !transform.doImageFlipVertical && !adjustment.doImageColorCorrection &&
-           !adjustment.doImageGreyscale && !adjustment.doImageThreshold && settings.frame.doFrame == 0 &&
-           settings.watermark.doWatermark == 0;
+           !adjustment.doImageGreyscale && !adjustment.doImageThreshold &&
+           settings.frame.doFrame == kFrameNone && settings.watermark.doWatermark == kWatermarkNone;
 }
 
-// The depth the bit-depth stage chooses: the automatic one follows the depth of the image as loaded.
-int OutputDepth(const StageContext& context, int loadedBitsPerPixel) {
-    const RunState& run = context.run;
-    return run.keepBitDepth ? context.catalogue.NearestAllowedBitDepth(run.outputFormat, loadedBitsPerPixel)
-                            : run.outputBitDepth;
+// The depth the bit-depth stage chooses for an image loaded at this depth.
+int32_t ChosenBitDepthFor(const StageContext& context, int loadedBitsPerPixel) {
+    StageContext loaded = context;
+    loaded.sourceBitDepth = loadedBitsPerPixel;
+    return ChosenBitDepth(loaded);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ int DirectFileDepth(const StageContext& context, int loadedBitsPerPixel) {
         !StagesLeaveImage(context.settings, loadedBitsPerPixel)) {
         return 0;
     }
-    const int depth = OutputDepth(context, loadedBitsPerPixel);
+    const int depth = ChosenBitDepthFor(context, loadedBitsPerPixel);
     switch (loadedBitsPerPixel) {
         case kWideBits:
             return depth == 24 || depth == 32 ? depth : 0;
@@ -61,7 +61,7 @@ int DirectFileDepth(const StageContext& context, int loadedBitsPerPixel) {
             return depth == 24 ? 24 : 0;
         case 8:
             // 8-bit files go through the exact-palette writer or RLE8 when those are asked for.
-            return depth == 8 && context.settings.output.bmpColorTable != 1 &&
+            return depth == 8 && context.settings.output.bmpColorTable != kColorTableExact &&
                            (run.outputSaveFlags & BMP_SAVE_RLE) == 0
                        ? 8
                        : 0;
@@ -70,14 +70,11 @@ int DirectFileDepth(const StageContext& context, int loadedBitsPerPixel) {
     }
 }
 
-bool WriteDirectImage(const InputImage& image, const StageContext& context) {
-    RunState& run = context.run;
-    run.resultWidth = image.layout.width;
-    run.resultHeight = image.layout.height;
-    run.outputBitDepth = OutputDepth(context, run.sourceBitDepth);
-    run.outputPath = BuildOutputPath(context.settings, run);
-    if (IsSameFile(run.inputFullPath, run.outputPath)) {
-        return false;
-    }
-    return WriteBmp(run.outputPath, image.layout, image.pixels.Data());
+void WriteDirectImage(const InputImage& image, const StageContext& context, FileResult& file) {
+    file.resized = {image.layout.width, image.layout.height};
+    file.outputBitDepth = ChosenBitDepth(context);
+    file.outputPath = BuildOutputPath(context.settings, context.run,
+                                      {context.inputPath, file.outputBitDepth, file.resized});
+    file.converted = !IsSameFile(std::string(context.inputPath), file.outputPath) &&
+                     WriteBmp(file.outputPath, image.layout, image.pixels.Data());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/load_input.h"
+#include "engine/pipeline.h"
 #include "engine/stage.h"
 
 // The conversions that need neither the stages nor the library's save: every stage leaves the
@@ -14,7 +15,8 @@
 // it needs the stages or the library's save.
 int DirectFileDepth(const StageContext& context, int loadedBitsPerPixel);
 
-// Writes an image the load chain left in a buffer of its own, recording in the run what the
-// stages would have: the size, the automatic depth, the output path. False when the file cannot be
-// written or would replace the input.
-bool WriteDirectImage(const InputImage& image, const StageContext& context);
+// Writes an image the load chain left in a buffer of its own into the file the stages and the
+// library's save would have written, and records in `file` what they would have: the size, the
+// depth, the output path, whether the file was written. `context` holds the file's path and depth
+// as loaded. Not written when the file cannot be or would replace the input.
+void WriteDirectImage(const InputImage& image, const StageContext& context, FileResult& file);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/setting_codes.h"
 #include "engine/decoders.h"
 #include "platform/files.h"
 
@@ -90,11 +91,14 @@ Bitmap LoadHeaderless(const InputFile& file, HeaderlessMode mode, const Conversi
 }
 
 std::optional<HeaderlessMode> HeaderlessModeOf(const ConversionSettings& settings) {
-    const int loadAs = settings.input.rawLoadAs;
-    if (loadAs == 1 || loadAs == 2) {
-        return static_cast<HeaderlessMode>(loadAs);
+    switch (settings.input.rawLoadAs) {
+        case kRawLoadRgb8:
+            return HeaderlessMode::Rgb8;
+        case kRawLoadRgb16:
+            return HeaderlessMode::Rgb16;
+        default:
+            return std::nullopt;
     }
-    return std::nullopt;
 }
 
 InputImage FromBitmap(Bitmap bitmap) {
@@ -163,11 +167,11 @@ ImageDestination AtLoadedDepth(const DirectDepthRule& direct) {
 
 RawMode RawModeOf(const ConversionSettings& settings) {
     switch (settings.input.rawLoadAs) {
-        case 0:
+        case kRawLoadPreview:
             return RawMode::Preview;
-        case 3:
+        case kRawLoadRgb24:
             return RawMode::Display;
-        case 4:
+        case kRawLoadRgb48Half:
             return RawMode::HalfSize;
         default:
             return RawMode::Full;
@@ -248,11 +252,11 @@ InputImage DecodeJpegFile(const DecoderModule& decoders, const InputFile& file,
 
 int RawLoadFlags(const ConversionSettings& settings) {
     switch (settings.input.rawLoadAs) {
-        case 0:
+        case kRawLoadPreview:
             return RAW_PREVIEW;
-        case 3:
+        case kRawLoadRgb24:
             return RAW_DISPLAY;
-        case 4:
+        case kRawLoadRgb48Half:
             return RAW_HALFSIZE;
         default:
             return RAW_DEFAULT;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/settings.h"
-#include "engine/bitmap.h"
 #include "engine/pixel_layout.h"
+#include "platform/bitmap.h"
 #include "platform/memory.h"
 
 // An image as the load chain hands it on: in a FreeImage bitmap for the stages, or, when it goes
@@ -29,7 +29,7 @@ struct InputImage {
 using DirectDepthRule = std::function<int(int loadedBitsPerPixel)>;
 
 // The load chain: the first loader that yields an image wins.
-//   1. headerless pixel data, when [Input] RAW Load As is 1 (8-bit) or 2 (16-bit 5-6-5);
+//   1. headerless pixel data, when [Input] RAW Load As asks for 8-bit or 16-bit (5-6-5) data;
 //   2. the camera RAW decoder, as FreeImage's RAW loader with RawLoadFlags;
 //   3. the JPEG decoder, with EXIF orientation applied, as FreeImage's JPEG loader;
 //   4. headerless 16-bit data, which accepts any file longer than the header.
@@ -46,7 +46,7 @@ Bitmap LoadInputImageWithLibrary(const std::string& path, const ConversionSettin
 // FreeImage's RAW load flags for [Input] RAW Load As.
 int RawLoadFlags(const ConversionSettings& settings);
 
-enum class HeaderlessMode { Rgb8 = 1, Rgb16 = 2 };
+enum class HeaderlessMode { Rgb8, Rgb16 };
 
 // Builds an image from raw pixel data after [Input] RAW Header Size bytes. Without a width and a
 // height the image is square, its side derived from the data size; data shorter than the image

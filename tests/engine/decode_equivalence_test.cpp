@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/setting_codes.h"
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
 #include "engine/pipeline.h"
@@ -162,7 +163,7 @@ std::ostream& operator<<(std::ostream& out, const Variant& variant) {
     return out << variant.name;
 }
 
-Variant LoadAs(const char* name, int code, int toneMapping = 0) {
+Variant LoadAs(const char* name, RawLoadAs code, ToneMapping toneMapping = kToneMappingNone) {
     return {name, [=](ConversionSettings& s) {
                 s.input.rawLoadAs = code;
                 s.input.rawToneMapping = toneMapping;
@@ -173,66 +174,66 @@ Variant LoadAs(const char* name, int code, int toneMapping = 0) {
 // (RLE8 files are left out: FreeImage's encoder leaves the pad byte after an odd run unwritten.)
 // (RLE8 files are left out: FreeImage's encoder leaves the pad byte after an odd run unwritten.)
 const Variant kVariants[] = {
-    LoadAs("preview", 0),
-    LoadAs("display", 3),
-    LoadAs("half_size", 4),
-    LoadAs("half_size_linear", 4, 1),
-    LoadAs("full", 5),
-    LoadAs("full_linear", 5, 1),
+    LoadAs("preview", kRawLoadPreview),
+    LoadAs("display", kRawLoadRgb24),
+    LoadAs("half_size", kRawLoadRgb48Half),
+    LoadAs("half_size_linear", kRawLoadRgb48Half, kToneMappingLinear),
+    LoadAs("full", kRawLoadRgb48),
+    LoadAs("full_linear", kRawLoadRgb48, kToneMappingLinear),
     {"full_at_24_bits",
      [](ConversionSettings& s) {
-         s.input.rawLoadAs = 5;
+         s.input.rawLoadAs = kRawLoadRgb48;
          s.output.bmpBpp = 24;
      }},
     {"display_at_32_bits",
      [](ConversionSettings& s) {
-         s.input.rawLoadAs = 3;
+         s.input.rawLoadAs = kRawLoadRgb24;
          s.output.bmpBpp = 32;
      }},
     {"full_flipped",
      [](ConversionSettings& s) {
-         s.input.rawLoadAs = 5;
+         s.input.rawLoadAs = kRawLoadRgb48;
          s.transform.doImageFlipVertical = 1;
      }},
     {"preview_greyscale", [](ConversionSettings& s) { s.adjustment.doImageGreyscale = 1; }},
     {"preview_exact_palette",
      [](ConversionSettings& s) {
          s.output.bmpBpp = 8;
-         s.output.bmpColorTable = 1;
+         s.output.bmpColorTable = kColorTableExact;
      }},
     {"headerless_8_bits",
      [](ConversionSettings& s) {
-         s.input.rawLoadAs = 1;
+         s.input.rawLoadAs = kRawLoadRgb8;
          s.input.rawHeaderSize = 16;
      }},
 };
 
 // One conversion of a file into a folder of its own, by either way.
 struct Conversion {
-    bool converted = false;
-    RunState run;
+    FileResult file;
     std::string bytes;
 };
 
+using ConvertFunction = FileResult (*)(const std::string&, const StageContext&);
+
 Conversion Convert(const std::string& input, const std::function<void(ConversionSettings&)>& apply,
-                   bool (*convert)(const StageContext&)) {
+                   ConvertFunction convert) {
     TempFolder out;
     Settings all;
     ApplyDefaultSettings(all, true, std::nullopt, 0);
     // FreeImage's tone-mapping operators read memory they never wrote for some images that are
     // not RAW loads, so their output may change from run to run; the linear mapping is a variant.
-    all.conversion.input.rawToneMapping = 0;
+    all.conversion.input.rawToneMapping = kToneMappingNone;
     apply(all.conversion);
     FormatCatalogue catalogue;
     catalogue.BuildFormatCatalogue();
+    RunState run = RunWritingTo(out.path());
+    StartRunEncoding(all.conversion, run);
     Conversion result;
-    result.run = RunWritingTo(out.path());
-    StartRunEncoding(all.conversion, result.run);
-    result.run.inputFullPath = input;
-    result.converted = convert({all.conversion, result.run, catalogue});
-    if (result.converted) {
-        result.bytes = ReadBytes(result.run.outputPath);
-        result.run.outputPath = std::filesystem::path(result.run.outputPath).filename();
+    result.file = convert(input, {all.conversion, run, catalogue});
+    if (result.file.converted) {
+        result.bytes = ReadBytes(result.file.outputPath);
+        result.file.outputPath = std::filesystem::path(result.file.outputPath).filename();
     }
     return result;
 }
@@ -246,12 +247,12 @@ size_t FirstDifference(const std::string& a, const std::string& b) {
 void ExpectSameConversion(const std::string& input, const std::function<void(ConversionSettings&)>& apply) {
     const Conversion ours = Convert(input, apply, ConvertFile);
     const Conversion library = Convert(input, apply, ConvertFileWithLibrary);
-    ASSERT_EQ(ours.converted, library.converted);
-    EXPECT_EQ(ours.run.sourceBitDepth, library.run.sourceBitDepth);
-    EXPECT_EQ(ours.run.resultWidth, library.run.resultWidth);
-    EXPECT_EQ(ours.run.resultHeight, library.run.resultHeight);
-    EXPECT_EQ(ours.run.outputBitDepth, library.run.outputBitDepth);
-    EXPECT_EQ(ours.run.outputPath, library.run.outputPath);
+    ASSERT_EQ(ours.file.converted, library.file.converted);
+    EXPECT_EQ(ours.file.sourceBitDepth, library.file.sourceBitDepth);
+    EXPECT_EQ(ours.file.resized.width, library.file.resized.width);
+    EXPECT_EQ(ours.file.resized.height, library.file.resized.height);
+    EXPECT_EQ(ours.file.outputBitDepth, library.file.outputBitDepth);
+    EXPECT_EQ(ours.file.outputPath, library.file.outputPath);
     EXPECT_EQ(ours.bytes.size(), library.bytes.size());
     EXPECT_EQ(FirstDifference(ours.bytes, library.bytes), std::string::npos)
         << "the files differ from this byte on";

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/setting_codes.h"
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
 #include "tests/support/conversion_run.h"
@@ -15,7 +16,7 @@ class DirectFileDepthTest : public testing::Test {
   protected:
     DirectFileDepthTest() {
         ApplyDefaultSettings(all, true, std::nullopt, 0);
-        settings.input.rawToneMapping = 0;
+        settings.input.rawToneMapping = kToneMappingNone;
         catalogue.BuildFormatCatalogue();
     }
     int Depth(int loadedBitsPerPixel) {
@@ -49,25 +50,25 @@ TEST_F(DirectFileDepthTest, WritesEachLoadAtTheDepthTheBitDepthStageChooses) {
 }
 
 TEST_F(DirectFileDepthTest, EightBitFilesWithTheirOwnWriterOrRleNeedTheLibrary) {
-    settings.output.bmpColorTable = 1;
+    settings.output.bmpColorTable = kColorTableExact;
     EXPECT_EQ(Depth(8), 0);
-    settings.output.bmpColorTable = 0;
-    settings.output.bmpCompression = 1;
+    settings.output.bmpColorTable = kColorTableAuto;
+    settings.output.bmpCompression = kRleOn;
     EXPECT_EQ(Depth(8), 0);
     EXPECT_EQ(Depth(24), 24);
 }
 
 TEST_F(DirectFileDepthTest, LinearToneMappingOfADeepLoadIsItsNarrowing) {
-    settings.input.rawLoadAs = 5;
-    settings.input.rawToneMapping = 1;
+    settings.input.rawLoadAs = kRawLoadRgb48;
+    settings.input.rawToneMapping = kToneMappingLinear;
     EXPECT_EQ(Depth(48), 32);
     EXPECT_EQ(Depth(24), 24);
     EXPECT_EQ(Depth(8), 0);
-    settings.input.rawToneMapping = 2;
+    settings.input.rawToneMapping = kToneMappingAdaptiveLogarithmic;
     EXPECT_EQ(Depth(48), 0);
     EXPECT_EQ(Depth(24), 0);
     // Only the 48-bit loads are tone-mapped.
-    settings.input.rawLoadAs = 3;
+    settings.input.rawLoadAs = kRawLoadRgb24;
     EXPECT_EQ(Depth(24), 24);
 }
 
@@ -109,12 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
                      [](ConversionSettings& s) { s.adjustment.doImageColorCorrection = 1; }},
         StageSetting{"Greyscale", [](ConversionSettings& s) { s.adjustment.doImageGreyscale = 1; }},
         StageSetting{"Threshold", [](ConversionSettings& s) { s.adjustment.doImageThreshold = 1; }},
-        StageSetting{"Frame", [](ConversionSettings& s) { s.frame.doFrame = 1; }},
-        StageSetting{"Watermark", [](ConversionSettings& s) { s.watermark.doWatermark = 1; }},
+        StageSetting{"Frame", [](ConversionSettings& s) { s.frame.doFrame = kFrameSolid; }},
+        StageSetting{"Watermark", [](ConversionSettings& s) { s.watermark.doWatermark = kWatermarkText; }},
         StageSetting{"ToneMapping",
                      [](ConversionSettings& s) {
-                         s.input.rawLoadAs = 4;
-                         s.input.rawToneMapping = 3;
+                         s.input.rawLoadAs = kRawLoadRgb48Half;
+                         s.input.rawToneMapping = kToneMappingRangeReduction;
                      }}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/setting_codes.h"
 #include "engine/decoders.h"
 #include "tests/support/dng_writer.h"
 #include "tests/support/temp_folder.h"
@@ -67,7 +68,7 @@ TEST_F(LoadInputTest, DecodesIntoTheImagesOwnBufferWhenItGoesToTheFileAsItIs) {
     EXPECT_EQ(preview.Width(), 40);
     EXPECT_EQ(preview.sourceBitsPerPixel, 24);
 
-    settings.input.rawLoadAs = 5;
+    settings.input.rawLoadAs = kRawLoadRgb48;
     const InputImage narrowed = LoadInputImage(path, settings, [](int bits) { return bits == 48 ? 32 : 0; });
     ASSERT_TRUE(narrowed.IsDirect());
     EXPECT_EQ(narrowed.layout.bitsPerPixel, 32);
@@ -98,7 +99,7 @@ TEST_F(LoadInputTest, EmptyMissingAndUnreadableInputsGiveNoImage) {
 
 TEST_F(LoadInputTest, HeaderLargerThanTheFileLeavesOnlyTheMiddleLoaders) {
     settings.input.rawHeaderSize = 1'000'000;
-    settings.input.rawLoadAs = 1;
+    settings.input.rawLoadAs = kRawLoadRgb8;
     EXPECT_FALSE(LoadInputBitmap(Write("data.raw", std::string(1000, 'x')), settings));
     const Bitmap jpeg =
         LoadInputBitmap(Write("jpeg.raw", EncodeJpeg(MakeSolidBitmap(8, 8, 24, {}))), settings);
