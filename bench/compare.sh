@@ -38,6 +38,20 @@ median() {
     jq '.results[0].median' "$work/h.json"
 }
 
+# Median seconds of two commands timed in turns over three rounds, so that a change in the
+# machine's load between them weighs on both alike: "OURS THEIRS".
+medians() {
+    : >"$work/first.txt"
+    : >"$work/second.txt"
+    for _ in 1 2 3; do
+        hyperfine --style none --warmup 1 --min-runs 5 --export-json "$work/h.json" "$1" "$2" >/dev/null 2>&1
+        jq '.results[0].times[]' "$work/h.json" >>"$work/first.txt"
+        jq '.results[1].times[]' "$work/h.json" >>"$work/second.txt"
+    done
+    echo "$(sort -g "$work/first.txt" | awk '{ v[NR] = $1 } END { print (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2 }')" \
+         "$(sort -g "$work/second.txt" | awk '{ v[NR] = $1 } END { print (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2 }')"
+}
+
 jobs=(preview 24 48hs 48)
 kivota_args() {
     case "$1" in
@@ -64,8 +78,8 @@ for f in "${files[@]}"; do
         if [ "$job" = preview ] && [ "$(dcraw -e -c "$f" 2>/dev/null | head -c 2 | od -An -tx1 | tr -d ' ')" != "ffd8" ]; then
             continue
         fi
-        ours=$(median "'$kivota' -q -i '$f' -o '$work/out' $(kivota_args "$job")")
-        theirs=$(median "$(peer_command "$job" "$f")")
+        read -r ours theirs < <(medians "'$kivota' -q -i '$f' -o '$work/out' $(kivota_args "$job")" \
+                                        "$(peer_command "$job" "$f")")
         ratio=$(echo "$ours $theirs" | awk '{ printf "%.2f", $1 / $2 }')
         printf '%-32s %-8s %12.1f %12.1f %8s\n' "$(basename "$f")" "$job" \
             "$(echo "$ours" | awk '{ print $1 * 1000 }')" "$(echo "$theirs" | awk '{ print $1 * 1000 }')" "$ratio"
