@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "app/maker.h"
 #include "app/product.h"
 #include "app/settings_schema.h"
 #include "app/text.h"
@@ -155,7 +156,7 @@ bool RunSpecialCommand(ProcessRecords& process, const SwitchLoop& loop, const st
 void PrintBanner() {
     PrintLine(ProductTitle());
     PrintLine(ReplaceIgnoreAsciiCase(kDefaultWatermarkText, "\u00A9", "(c)"));
-    PrintLine(kMakerWebSite);
+    PrintLine(MakerWebSite());
     PrintLine(" ");
 }
 

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -54,7 +55,8 @@ QComboBox* PickOnlyCombo(QWidget* parent, int number, const QRect& place) {
 
 }  // namespace
 
-MainWindow::MainWindow(ProcessRecords& process, ImageSets& images) : m_process(process), m_images(images) {
+MainWindow::MainWindow(ProcessRecords& process, ImageSets& images)
+    : m_process(process), m_images(images), m_help(this, process, images) {
     SetWindowNumber(this, 0);
     setWindowTitle(ToQString(ProductTitle()));
     setMinimumSize(kMinimumWidth, kFixedHeight);
@@ -219,6 +221,10 @@ void MainWindow::StartMainWindow() {
         show();
     }
     LayoutMainWindow();
+    // The screenshot mode (-T) never asks; otherwise the question comes once the window shows.
+    if (m_process.run.runMode != "T") {
+        QTimer::singleShot(0, this, [this] { m_help.PeriodicUpdateCheck(); });
+    }
 }
 
 void MainWindow::NewRun() {
@@ -335,8 +341,7 @@ void MainWindow::OnMenu(int id) {
             StartConversion();
             break;
         default:
-            // The options window, the converter finder, the help pages and the update check have
-            // their menu entries already; their windows come with later versions.
+            m_help.OnMenu(id);
             break;
     }
 }

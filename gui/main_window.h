@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/process.h"
+#include "gui/help_menu.h"
 #include "themes/image_sets.h"
 
 class QComboBox;
@@ -62,6 +63,8 @@ class MainWindow : public QMainWindow {
     void StartConversion();
     void ShowStatus(std::string_view text);
     void OnMenu(int id);
+    // Where the Help menu's documents and addresses go (tests put their own opener).
+    void SetDocumentOpener(DocumentOpener open) { m_help.SetDocumentOpener(std::move(open)); }
 
     // The example content of the product's screenshots: an input path and an output folder, and
     // the focus walked through the fields to the Convert button.
@@ -89,4 +92,5 @@ class MainWindow : public QMainWindow {
     QLabel* m_status = nullptr;
     QToolBar* m_toolbar = nullptr;
     std::map<int, QToolBar*> m_fieldButtons;
+    HelpMenu m_help;
 };
