@@ -90,9 +90,5 @@ AboutWindow::AboutWindow(QWidget* mainWindow, const QImage& banner, DocumentOpen
     ok->setGeometry(140, 200, 80, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-
-    if (mainWindow) {
-        const QPoint centre = mainWindow->geometry().center();
-        move(centre.x() - width() / 2, centre.y() - height() / 2);
-    }
+    CentreOn(this, mainWindow);
 }

@@ -43,3 +43,14 @@ template <class T = QWidget>
 T* FindControl(const QObject* root, int number) {
     return FindNumbered<T>(root, kControlNumber, number);
 }
+
+// Places a window of fixed size centred on `over` (its inner area); nothing when there is none.
+inline void CentreOn(QWidget* window, const QWidget* over) {
+    if (over) {
+        // The inner areas are centred; move() would place the frame.
+        const QRect area = over->geometry();
+        window->setGeometry(area.x() + (area.width() - window->width()) / 2,
+                            area.y() + (area.height() - window->height()) / 2, window->width(),
+                            window->height());
+    }
+}

@@ -64,11 +64,7 @@ ConverterFinder::ConverterFinder(QWidget* mainWindow, RunState& run, DocumentOpe
     search->setDefault(true);
     connect(search, &QPushButton::clicked, this, [this] { Search(); });
     m_from->setFocus();
-
-    if (mainWindow) {
-        const QPoint centre = mainWindow->geometry().center();
-        move(centre.x() - width() / 2, centre.y() - height() / 2);
-    }
+    CentreOn(this, mainWindow);
 }
 
 void ConverterFinder::Search() {
