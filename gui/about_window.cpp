@@ -50,7 +50,7 @@ QLabel* Text(QWidget* parent, int number, const QString& text, const QRect& plac
 }  // namespace
 
 AboutWindow::AboutWindow(QWidget* mainWindow, const QImage& banner, DocumentOpener open)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(mainWindow, kSmallWindowFlags) {
     SetWindowNumber(this, 8);
     setWindowTitle(ToQString(LocalText("About", "Title")));
     setFixedSize(360, 240);

@@ -44,6 +44,11 @@ T* FindControl(const QObject* root, int number) {
     return FindNumbered<T>(root, kControlNumber, number);
 }
 
+// The frame of the small windows: a title with the system menu and a close box, nothing else.
+inline constexpr Qt::WindowFlags kSmallWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                                     Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                     Qt::WindowCloseButtonHint;
+
 // Places a window of fixed size centred on `over` (its inner area); nothing when there is none.
 inline void CentreOn(QWidget* window, const QWidget* over) {
     if (over) {

@@ -47,9 +47,7 @@ std::string SearchExtension(const QString& field) {
 }
 
 ConverterFinder::ConverterFinder(QWidget* mainWindow, RunState& run, DocumentOpener open)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_run(run),
-      m_open(std::move(open)) {
+    : QDialog(mainWindow, kSmallWindowFlags), m_run(run), m_open(std::move(open)) {
     SetWindowNumber(this, 6);
     setWindowTitle(ToQString(LocalText("Custom-Converter", "Title")));
     setFixedSize(370, 60);
