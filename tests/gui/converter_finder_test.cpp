@@ -37,31 +37,33 @@ class ConverterFinderTest : public testing::Test {
     ConverterFinderTest() {
         TestApplication();
         LoadTextTable();
-        finder.show();
+        finder = std::make_unique<ConverterFinder>(
+            nullptr, run, [this](const std::string& target) { opened.push_back(target); });
+        finder->show();
     }
 
     void Type(int field, const char* text) {
-        QTest::keyClicks(FindControl(&finder, field), QString::fromUtf8(text));
+        QTest::keyClicks(FindControl(finder.get(), field), QString::fromUtf8(text));
     }
-    void PressReturn() { QTest::keyClick(FindControl(&finder, 350), Qt::Key_Return); }
+    void PressReturn() { QTest::keyClick(FindControl(finder.get(), 350), Qt::Key_Return); }
 
     RunState run;
     std::vector<std::string> opened;
-    ConverterFinder finder{nullptr, run, [this](const std::string& target) { opened.push_back(target); }};
+    std::unique_ptr<ConverterFinder> finder;
 };
 
 TEST_F(ConverterFinderTest, HasItsFieldsAndSearchButton) {
-    EXPECT_EQ(finder.windowTitle().toStdString(), "Find a File Converter");
-    EXPECT_EQ(finder.property(kWindowNumber).toInt(), 6);
-    EXPECT_EQ(finder.size(), QSize(370, 60));
+    EXPECT_EQ(finder->windowTitle().toStdString(), "Find a File Converter");
+    EXPECT_EQ(finder->property(kWindowNumber).toInt(), 6);
+    EXPECT_EQ(finder->size(), QSize(370, 60));
     for (int number : {347, 348, 349, 350, 351}) {
-        EXPECT_TRUE(FindControl(&finder, number)) << number;
+        EXPECT_TRUE(FindControl(finder.get(), number)) << number;
     }
-    auto* search = FindControl<QPushButton>(&finder, 351);
+    auto* search = FindControl<QPushButton>(finder.get(), 351);
     EXPECT_EQ(search->text().toStdString(), "Search");
     EXPECT_TRUE(search->isDefault());
     EXPECT_EQ(search->geometry(), QRect(280, 18, 80, 25));
-    EXPECT_TRUE(FindControl<QLineEdit>(&finder, 348)->text().isEmpty());
+    EXPECT_TRUE(FindControl<QLineEdit>(finder.get(), 348)->text().isEmpty());
 }
 
 struct SearchCase {
@@ -77,8 +79,8 @@ TEST_P(FinderSearchTest, ReturnOpensTheSearchPageAndCloses) {
     Type(350, GetParam().to);
     PressReturn();
     EXPECT_EQ(opened, std::vector<std::string>{MakerWebSite() + GetParam().path});
-    EXPECT_FALSE(finder.isVisible());
-    EXPECT_EQ(finder.result(), QDialog::Accepted);
+    EXPECT_FALSE(finder->isVisible());
+    EXPECT_EQ(finder->result(), QDialog::Accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, FinderSearchTest,
@@ -88,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, FinderSearchTest,
 TEST_F(ConverterFinderTest, KeepsTheCleanedExtensionsOfTheSearch) {
     Type(348, "*.Cr2");
     Type(350, ".BMP");
-    FindControl<QPushButton>(&finder, 351)->click();
+    FindControl<QPushButton>(finder.get(), 351)->click();
     EXPECT_EQ(run.converterFrom, "cr2");
     EXPECT_EQ(run.converterTo, "bmp");
 }
@@ -102,15 +104,15 @@ TEST_F(ConverterFinderTest, AFieldOfPunctuationOnlyWarnsAndKeepsTheFinderOpen) {
     EXPECT_EQ(seen.title, "Warning");
     EXPECT_EQ(seen.text, "Please, fill all required fields and try again!");
     EXPECT_TRUE(opened.empty());
-    EXPECT_TRUE(finder.isVisible());
+    EXPECT_TRUE(finder->isVisible());
 }
 
 TEST_F(ConverterFinderTest, EscapeClosesWithoutSearching) {
     Type(348, "nef");
     Type(350, "bmp");
-    QTest::keyClick(FindControl(&finder, 348), Qt::Key_Escape);
-    EXPECT_FALSE(finder.isVisible());
-    EXPECT_EQ(finder.result(), QDialog::Rejected);
+    QTest::keyClick(FindControl(finder.get(), 348), Qt::Key_Escape);
+    EXPECT_FALSE(finder->isVisible());
+    EXPECT_EQ(finder->result(), QDialog::Rejected);
     EXPECT_TRUE(opened.empty());
 }
 

@@ -116,7 +116,7 @@ TEST_F(HelpMenuTest, AboutOpensWindow8OverTheMainWindow) {
 TEST_F(HelpMenuTest, FindAFileConverterOpensWindow6WithTheCursorInFrom) {
     OpenModal(kMenuCustomConverter, [](QWidget& modal) {
         EXPECT_EQ(modal.property(kWindowNumber).toInt(), 6);
-        EXPECT_EQ(QApplication::focusWidget(), FindControl(&modal, 348));
+        EXPECT_EQ(modal.focusWidget(), FindControl(&modal, 348));
     });
     EXPECT_TRUE(opened.empty());
 }
