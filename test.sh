@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite, then builds the
-# engine tests once more with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# Installs what is missing, checks that the source folders include each other one way only, builds
+# everything and runs the whole test suite, then builds the engine tests once more with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/install-deps.sh"
+"$here/tools/check_layers.sh"
 "$here/tools/build.sh"
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)")
 

@@ -15,9 +15,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::vector<std::string> parameters(argv + 1, argv + argc);
-    if (RunCommandLine(process, parameters) == CommandLineOutcome::Finished) {
-        return 0;
+    const CommandLineOutcome outcome = RunCommandLine(process, parameters);
+    switch (outcome.next) {
+        case CommandLineOutcome::StartWindowProgram:
+            StartWindowProgram(process);
+            break;
+        case CommandLineOutcome::ShowUninstallNotice:
+            StartUninstallNotice(process);
+            break;
+        case CommandLineOutcome::CaptureMainWindow:
+            StartWindowCapture(process, outcome.captureFolder);
+            break;
+        case CommandLineOutcome::Finished:
+            break;
     }
-    StartWindowProgram(process);
     return 0;
 }

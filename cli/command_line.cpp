@@ -1,14 +1,15 @@
 #include "cli/command_line.h"
 
+#include <optional>
+
 #include "app/maker.h"
 #include "app/product.h"
 #include "app/settings_schema.h"
 #include "app/text.h"
 #include "app/text_table.h"
-#include "app/window_program.h"
 #include "cli/console_run.h"
 #include "cli/options.h"
-#include "engine/naming.h"
+#include "engine/format_catalogue.h"
 #include "platform/console.h"
 #include "platform/paths.h"
 
@@ -129,28 +130,28 @@ std::string ProgramName() {
     return StripExtension(FileNameOf(ProgramFile()));
 }
 
-// Runs -u, -t, -v or -h when the first parameter asks for it.
-bool RunSpecialCommand(ProcessRecords& process, const SwitchLoop& loop, const std::string& name) {
+// Runs -v or -h, or hands -u and -t to start-up, when the first parameter asks for it; none when
+// it is no special command.
+std::optional<CommandLineOutcome> RunSpecialCommand(ProcessRecords& process, const SwitchLoop& loop,
+                                                    const std::string& name) {
     if (name == "-U") {
-        StartUninstallNotice(process);
-        return true;
+        return CommandLineOutcome{CommandLineOutcome::ShowUninstallNotice, {}};
     }
     if (name == "-T") {
         process.run.runMode = "T";
-        StartWindowCapture(process, SwitchValue(loop.Parameter(1)));
-        return true;
+        return CommandLineOutcome{CommandLineOutcome::CaptureMainWindow, SwitchValue(loop.Parameter(1))};
     }
     if (name == "-V" || name == "--VERSION") {
         PrintLine(FormatVersion(kVersionNumber));
-        return true;
+        return CommandLineOutcome{};
     }
     if (name == "-H" || name == "-?" || name == "--HELP") {
         for (const std::string& line : HelpLines(ProgramName())) {
             PrintLine(line);
         }
-        return true;
+        return CommandLineOutcome{};
     }
-    return false;
+    return std::nullopt;
 }
 
 void PrintBanner() {
@@ -182,39 +183,42 @@ std::string SwitchValue(std::string_view parameter) {
 }
 
 CommandLineOutcome RunCommandLine(ProcessRecords& process, const std::vector<std::string>& parameters) {
+    const CommandLineOutcome windowProgram{CommandLineOutcome::StartWindowProgram, {}};
     if (parameters.empty()) {
-        return CommandLineOutcome::StartWindowProgram;
+        return windowProgram;
     }
-    process.catalogue.BuildFormatCatalogue();
-    ResetRunState(process);
+    FormatCatalogue catalogue;
+    catalogue.BuildFormatCatalogue();
+    ResetRunState(process.run);
     ApplyDefaultSettings(process.settings, true);
     LoadTextTable();
 
     SwitchLoop loop{parameters, 0, {}, false, false};
-    if (RunSpecialCommand(process, loop, SwitchName(loop.Parameter(0)))) {
-        return CommandLineOutcome::Finished;
+    if (std::optional<CommandLineOutcome> special =
+            RunSpecialCommand(process, loop, SwitchName(loop.Parameter(0)))) {
+        return *special;
     }
     for (; loop.index < loop.Count() && loop.error.empty(); ++loop.index) {
         ApplySwitch(loop, process, SwitchName(loop.Parameter(loop.index)));
     }
 
     if (loop.error.empty() && !process.run.commandLineInput) {
-        return CommandLineOutcome::StartWindowProgram;
+        return windowProgram;
     }
     if (!loop.error.empty()) {
         PrintLine("Error: " + loop.error);
         if (loop.pause) {
             WaitForKey();
         }
-        return CommandLineOutcome::Finished;
+        return {};
     }
     if (!loop.quiet) {
         PrintBanner();
     }
-    RunConsoleBatch(process, loop.quiet);
+    RunConsoleBatch(process, catalogue, loop.quiet);
     if (loop.pause) {
         PrintLine("Press any key to exit.");
         WaitForKey();
     }
-    return CommandLineOutcome::Finished;
+    return {};
 }

@@ -1,6 +1,7 @@
 #include "update/update_check.h"
 
 #include "app/product.h"
+#include "app/setting_codes.h"
 
 namespace {
 
@@ -29,17 +30,17 @@ UpdateOutcome UpdateOutcomeOf(std::string_view reply) {
 
 std::optional<int> UpdateIntervalDays(int32_t updateRange) {
     switch (updateRange) {
-        case 0:
+        case kUpdateEveryDay:
             return 1;
-        case 1:
+        case kUpdateEveryWeek:
             return 7;
-        case 2:
+        case kUpdateEveryMonth:
             return 30;
-        case 3:
+        case kUpdateEvery3Months:
             return 90;
-        case 4:
+        case kUpdateEvery6Months:
             return 180;
-        case 5:
+        case kUpdateNever:
             return std::nullopt;
         default:
             return 30;

@@ -17,8 +17,8 @@ enum class UpdateOutcome {
 // digits) and compared with the program's own.
 UpdateOutcome UpdateOutcomeOf(std::string_view reply);
 
-// Days between checks for [General] Update Range: 0 one day, 1 a week, 2 30 days, 3 90 days,
-// 4 180 days, 5 never (null); any other code 30 days.
+// Days between checks for [General] Update Range (UpdateRange): a day, a week, 30, 90 or 180
+// days, or never (null); any other code 30 days.
 std::optional<int> UpdateIntervalDays(int32_t updateRange);
 
 // True when the interval has passed since `lastOffered`, both dates as seconds (DateNumber).

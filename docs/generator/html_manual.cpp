@@ -112,6 +112,11 @@ std::string ValueList(const SettingDoc& setting) {
     return list;
 }
 
+// The range, marked when a conversion refuses a value outside it.
+std::string RangeText(const SettingDoc& setting) {
+    return Escaped(setting.range) + (setting.rangeChecked ? " (checked)" : "");
+}
+
 // What a switch does, for the switch tables.
 std::string SwitchEffect(const SettingDoc& setting) {
     std::string html = Prose(setting.description) + " Sets " + Code(setting.Name());
@@ -164,11 +169,12 @@ std::string SwitchTables(const Reference& reference) {
     for (const auto& [group, settings] : groups) {
         html += "<h4 id=\"switches-" + Anchor(group) + "\">" + Escaped(group) + "</h4>\n";
         html +=
-            "<table class=\"reference\">\n<tr><th>Switch</th><th>What it does</th><th>Default</th></tr>\n";
+            "<table class=\"reference\">\n<tr><th>Switch</th><th>What it does</th><th>Default</th>"
+            "<th>Range</th></tr>\n";
         for (const SettingDoc* setting : settings) {
             html += "<tr id=\"switch-" + Anchor(setting->switchName) + "\"><td>" +
                     Code(SwitchUsage(*setting)) + "</td><td>" + SwitchEffect(*setting) + "</td><td>" +
-                    Escaped(setting->defaultValue) + "</td></tr>\n";
+                    Escaped(setting->defaultValue) + "</td><td>" + RangeText(*setting) + "</td></tr>\n";
         }
         html += "</table>\n";
     }
@@ -199,8 +205,8 @@ std::string SettingTables(const Reference& reference) {
          ByGroup(reference.settings, [](const SettingDoc&) { return true; })) {
         html += "<h4 id=\"settings-" + Anchor(group) + "\">[" + Escaped(group) + "]</h4>\n";
         html +=
-            "<table class=\"reference\">\n<tr><th>Key</th><th>Kind</th><th>Default</th><th>Switch</th>"
-            "<th>Meaning</th></tr>\n";
+            "<table class=\"reference\">\n<tr><th>Key</th><th>Kind</th><th>Default</th><th>Range</th>"
+            "<th>Switch</th><th>Meaning</th></tr>\n";
         for (const SettingDoc* setting : settings) {
             std::string meaning = Prose(setting->description);
             if (!setting->takesEffect) {
@@ -209,8 +215,9 @@ std::string SettingTables(const Reference& reference) {
             }
             html += "<tr id=\"setting-" + Anchor(setting->Name()) + "\"><td>" + Code(setting->key) +
                     "</td><td>" + Escaped(setting->kind) + "</td><td>" + Escaped(setting->defaultValue) +
-                    "</td><td>" + (setting->switchName.empty() ? "" : Code(setting->switchName)) +
-                    "</td><td>" + meaning + "</td></tr>\n";
+                    "</td><td>" + RangeText(*setting) + "</td><td>" +
+                    (setting->switchName.empty() ? "" : Code(setting->switchName)) + "</td><td>" + meaning +
+                    "</td></tr>\n";
         }
         html += "</table>\n";
     }

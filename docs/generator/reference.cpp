@@ -1,6 +1,8 @@
 #include "docs/generator/reference.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <set>
 
 #include "app/number_text.h"
@@ -98,6 +100,12 @@ std::string SwitchValue(const SettingDef& setting) {
     return {};
 }
 
+std::string NumberText(double value) {
+    std::array<char, 32> text{};
+    char* end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return std::string(text.data(), end);
+}
+
 bool FormatTakesEffect(const char* format) {
     if (!format) {
         return true;
@@ -116,6 +124,10 @@ SettingDoc DescribeSetting(const SettingDef& setting) {
     doc.defaultValue = DefaultText(setting);
     doc.format = setting.format ? setting.format : "";
     doc.takesEffect = FormatTakesEffect(setting.format);
+    if (setting.range) {
+        doc.range = NumberText(setting.range->minimum) + " to " + NumberText(setting.range->maximum);
+        doc.rangeChecked = setting.range->rule == OutOfRange::Refuse;
+    }
     const OptionSwitch& option = setting.option;
     if (!option.name) {
         return doc;
@@ -172,7 +184,6 @@ Reference BuildReference(const Notes& notes, std::vector<std::string>& problems)
     reference.helpLines = HelpLines(kShortName);
     FormatCatalogue catalogue;
     catalogue.BuildFormatCatalogue();
-    catalogue.BuildAcceptedInputExtensions();
     reference.inputExtensions = catalogue.AcceptedInputExtensions();
     reference.outputBitDepths = catalogue.BitDepthList(EnabledOutputFormats().front());
     return reference;

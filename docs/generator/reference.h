@@ -19,9 +19,11 @@ struct SettingDoc {
     std::string key;    // "Image Width"
     std::string kind;   // "integer", "flag", "code", "text", "colour", "colour list", "date", "real"
     std::string defaultValue;
-    std::string format;       // the input or output format it belongs to; empty for every format
-    bool takesEffect = true;  // false for the options of formats this program neither reads nor writes
-    std::string description;  // from the notes
+    std::string format;         // the input or output format it belongs to; empty for every format
+    bool takesEffect = true;    // false for the options of formats this program neither reads nor writes
+    std::string description;    // from the notes
+    std::string range;          // "-100 to 100", the values the options window allows; empty for none
+    bool rangeChecked = false;  // a conversion refuses to start with a value outside the range
 
     // The option switch that sets it, when there is one.
     std::string switchName;   // "--width"

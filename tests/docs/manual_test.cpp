@@ -130,7 +130,13 @@ TEST(BuildReferenceTest, DescribesASwitchFromItsSchemaRow) {
     EXPECT_EQ(compression.defaultValue, "0 (none)");
     EXPECT_FALSE(find("[Output] JPG Quality").takesEffect);
     EXPECT_EQ(find("[Transform] Keep Aspect Ratio").defaultValue, "1 (0 on the command line)");
-    EXPECT_EQ(find("[Adjustment] Image Gamma").defaultValue, "1.00");
+    const SettingDoc gamma = find("[Adjustment] Image Gamma");
+    EXPECT_EQ(gamma.defaultValue, "1.00");
+    EXPECT_EQ(gamma.range, "0.01 to 9.99");
+    EXPECT_TRUE(gamma.rangeChecked);
+    EXPECT_EQ(find("[Frame] Solid Opacity").range, "1 to 255");
+    EXPECT_FALSE(find("[Frame] Solid Opacity").rangeChecked);
+    EXPECT_EQ(find("[Frame] Solid Left").range, "");
     EXPECT_EQ(find("[Watermark] Image").switchValue, "TEXT");
     EXPECT_EQ(find("[Frame] Solid Left Color").switchValue, "RRGGBB");
     EXPECT_EQ(find("[Adjustment] Do Image Greyscale").fixedValue, "1");

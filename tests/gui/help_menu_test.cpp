@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "app/maker.h"
+#include "app/setting_codes.h"
 #include "app/text_table.h"
 #include "gui/controls.h"
 #include "gui/main_window.h"
@@ -27,13 +28,13 @@ class HelpMenuTest : public testing::Test {
         ApplyDefaultSettings(process.settings, false, std::nullopt, CurrentDateNumber());
         LoadTextTable();
         LoadBuiltinImages(images);
-        process.catalogue.BuildFormatCatalogue();
+        catalogue.BuildFormatCatalogue();
     }
     ~HelpMenuTest() override { unsetenv("KIVOTA_WEB_SITE"); }
 
     MainWindow& Window() {
         if (!window) {
-            window = std::make_unique<MainWindow>(process, images);
+            window = std::make_unique<MainWindow>(process, catalogue, images);
             window->SetDocumentOpener([this](const std::string& target) { opened.push_back(target); });
             window->BuildMainWindow();
             window->StartMainWindow();
@@ -60,6 +61,7 @@ class HelpMenuTest : public testing::Test {
 
     TempFolder temp;
     ProcessRecords process;
+    FormatCatalogue catalogue;
     ImageSets images;
     std::vector<std::string> opened;
     std::unique_ptr<MainWindow> window;
@@ -133,7 +135,7 @@ TEST_F(HelpMenuTest, CheckForANewVersionAsksTheMakersSite) {
 }
 
 TEST_F(HelpMenuTest, TheWindowAsksAboutUpdatesOnceShownWhenACheckIsDue) {
-    process.settings.app.general.updateRange = 0;
+    process.settings.app.general.updateRange = kUpdateEveryDay;
     process.settings.app.general.updateDate = 0;
     MessageBoxSeen seen;
     AnswerNextMessageBox(QMessageBox::No, &seen);
@@ -144,7 +146,7 @@ TEST_F(HelpMenuTest, TheWindowAsksAboutUpdatesOnceShownWhenACheckIsDue) {
 }
 
 TEST_F(HelpMenuTest, TheScreenshotModeNeverAsksAboutUpdates) {
-    process.settings.app.general.updateRange = 0;
+    process.settings.app.general.updateRange = kUpdateEveryDay;
     process.settings.app.general.updateDate = 0;
     process.run.runMode = "T";
     Window();

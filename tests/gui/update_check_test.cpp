@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <cstdlib>
 
+#include "app/setting_codes.h"
 #include "app/text_table.h"
 #include "platform/clock.h"
 #include "tests/gui/gui_test_support.h"
@@ -101,14 +102,14 @@ class PeriodicCheckTest : public UpdateCheckTest {
 };
 
 TEST_F(PeriodicCheckTest, RangeFiveNeverAsks) {
-    general.updateRange = 5;
+    general.updateRange = kUpdateNever;
     PeriodicUpdateCheck(nullptr, general, Opener());
     EXPECT_EQ(general.updateDate, 0);
     EXPECT_TRUE(server->Requests().empty());
 }
 
 TEST_F(PeriodicCheckTest, DoesNotAskBeforeTheIntervalHasPassed) {
-    general.updateRange = 1;
+    general.updateRange = kUpdateEveryWeek;
     general.updateDate = CurrentDateNumber() - 6 * 86'400;
     const int32_t before = general.updateDate;
     PeriodicUpdateCheck(nullptr, general, Opener());
@@ -117,7 +118,7 @@ TEST_F(PeriodicCheckTest, DoesNotAskBeforeTheIntervalHasPassed) {
 }
 
 TEST_F(PeriodicCheckTest, DecliningStillMovesTheDate) {
-    general.updateRange = 1;
+    general.updateRange = kUpdateEveryWeek;
     general.updateDate = CurrentDateNumber() - 8 * 86'400;
     MessageBoxSeen seen;
     AnswerNextMessageBox(QMessageBox::No, &seen);
@@ -132,7 +133,7 @@ TEST_F(PeriodicCheckTest, DecliningStillMovesTheDate) {
 }
 
 TEST_F(PeriodicCheckTest, AcceptingChecksAndMovesTheDate) {
-    general.updateRange = 0;
+    general.updateRange = kUpdateEveryDay;
     MessageBoxSeen result;
     AnswerNextMessageBox(QMessageBox::Yes);
     WhileModal([&result] {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/bitmap.h"
+#include "platform/bitmap.h"
 
 // Synthetic bitmaps for stage tests. Coordinates are top-down (y 0 is the top row), whatever
 // FreeImage's bottom-up storage says.

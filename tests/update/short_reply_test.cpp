@@ -148,8 +148,9 @@ TEST(SplitUrlTest, RefusesAMissingHostOrAPortOutOfRange) {
 TEST(ShortReplyTest, ResolvesAHostNameAndTriesItsAddressesInTurn) {
     // localhost may name ::1 first, where the server does not listen.
     LocalHttpServer server({{HttpOk("281")}});
-    EXPECT_EQ(GetShortReply("http://localhost:" + std::to_string(server.Port()) + "/files/kivota.dat", kAgent),
-              "281");
+    EXPECT_EQ(
+        GetShortReply("http://localhost:" + std::to_string(server.Port()) + "/files/kivota.dat", kAgent),
+        "281");
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_TRUE(server.Requests()[0].starts_with("GET /files/kivota.dat HTTP/1.0\r\nHost: localhost\r\n"));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/setting_codes.h"
+
 namespace {
 
 TEST(UpdateOutcomeTest, ComparesTheVersionNumberWithTheProgramsOwn) {
@@ -33,17 +35,20 @@ TEST_P(UpdateIntervalTest, IsDueOnlyAfterTheWholeInterval) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, UpdateIntervalTest,
-                         testing::Values(IntervalCase{0, 1}, IntervalCase{1, 7}, IntervalCase{2, 30},
-                                         IntervalCase{3, 90}, IntervalCase{4, 180}, IntervalCase{5, 0},
-                                         IntervalCase{6, 30}, IntervalCase{-1, 30}));
+                         testing::Values(IntervalCase{kUpdateEveryDay, 1}, IntervalCase{kUpdateEveryWeek, 7},
+                                         IntervalCase{kUpdateEveryMonth, 30},
+                                         IntervalCase{kUpdateEvery3Months, 90},
+                                         IntervalCase{kUpdateEvery6Months, 180},
+                                         IntervalCase{kUpdateNever, 0}, IntervalCase{6, 30},
+                                         IntervalCase{-1, 30}));
 
 TEST(UpdateIntervalTest, NeverAsksWithRangeFiveHoweverOldTheDate) {
-    EXPECT_FALSE(UpdateCheckDue(5, INT32_MIN, INT32_MAX));
+    EXPECT_FALSE(UpdateCheckDue(kUpdateNever, INT32_MIN, INT32_MAX));
 }
 
 TEST(UpdateIntervalTest, DatesNearTheEndOfTheRangeDoNotOverflow) {
-    EXPECT_FALSE(UpdateCheckDue(4, INT32_MAX - 10, INT32_MAX));
-    EXPECT_TRUE(UpdateCheckDue(0, INT32_MIN, 0));
+    EXPECT_FALSE(UpdateCheckDue(kUpdateEvery6Months, INT32_MAX - 10, INT32_MAX));
+    EXPECT_TRUE(UpdateCheckDue(kUpdateEveryDay, INT32_MIN, 0));
 }
 
 }  // namespace
