@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/setting_codes.h"
+#include "engine/decode_child.h"
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
 #include "engine/load_input.h"
@@ -186,6 +187,32 @@ void PlainConversionArguments(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ConvertFile)->Apply(PlainConversionArguments);
 BENCHMARK(BM_ConvertFileWithLibrary)->Apply(PlainConversionArguments);
 BENCHMARK(BM_ConvertFile)->Name("BM_ConvertFile/FrameAndWatermark")->Apply(FrameAndWatermarkArguments);
+
+// What decoding in a sandboxed child costs: the same conversion with the decode in a child and in
+// the program's own process, side by side.
+// args: file, RAW Load As, isolated
+void BM_DecodeIsolation(benchmark::State& state) {
+    const std::string input = InputFor(static_cast<int>(state.range(0)));
+    if (SkipMissing(state, input)) {
+        return;
+    }
+    Conversion conversion(input, static_cast<int>(state.range(1)), false);
+    SetDecodeChildForTesting({state.range(2) != 0, std::nullopt, {}});
+    for (auto _ : state) {
+        if (!conversion.Convert()) {
+            state.SkipWithError("conversion failed");
+            break;
+        }
+    }
+    ResetDecodeChildForTesting();
+    state.SetLabel(std::string(kFileNames[state.range(0)]) + (state.range(2) ? " in a child" : " in process"));
+}
+
+BENCHMARK(BM_DecodeIsolation)
+    ->ArgsProduct({{1}, {kRawLoadPreview}, {0, 1}})
+    ->ArgsProduct({{0}, {kRawLoadPreview, kRawLoadRgb24, kRawLoadRgb48}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 // Each stage on a 6000 x 4000 image; "s_per_MP" is the time per megapixel.
 constexpr int kStageWidth = 6000;

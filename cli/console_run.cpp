@@ -31,6 +31,9 @@ class WorkerTrace : public BatchObserver {
         if (m_debug) {
             PrintLine("Saving As: " + result.outputPath);
             PrintLine(result.converted ? "OK" : "Not OK");
+            if (!result.loadFailure.empty()) {
+                PrintLine("Reason: " + result.loadFailure);
+            }
         }
     }
 

@@ -30,7 +30,7 @@ void ProgressCounters::RequestStop() {
 
 void BatchWorker(const JobList& jobs, ProgressCounters& progress, RunState& run, const BatchSetup& setup,
                  BatchObserver& observer) {
-    const StageContext context{setup.settings, run, setup.catalogue, setup.watermarkFont};
+    const StageContext context{setup.settings, run, setup.catalogue, setup.watermarkFont, &progress.running};
     int32_t index = 0;
     int32_t converted = 0;
     for (const ConversionJob& job : jobs.Jobs()) {

@@ -109,7 +109,7 @@ InputImage FromBitmap(Bitmap bitmap) {
 }
 
 bool HasImage(const InputImage& image) {
-    return image.IsDirect() || image.bitmap;
+    return image.pixels.Data() != nullptr || image.bitmap;
 }
 
 // A FreeImage bitmap with the layout's rows: the decoder writes straight into it.
@@ -126,14 +126,20 @@ Bitmap BitmapFor(const PixelLayout& layout) {
 }
 
 // Where the load chain has a decoder put an image: in a buffer of its own when the image goes to
-// the file as it is, in a FreeImage bitmap for the stages otherwise.
+// the file as it is, in a FreeImage bitmap for the stages otherwise; into shared memory in either
+// case when there is some.
 class ImageDestination final : public PixelDestination {
   public:
-    explicit ImageDestination(std::function<bool(const PixelLayout&)> writesDirect)
-        : m_writesDirect(std::move(writesDirect)) {}
+    ImageDestination(std::function<bool(const PixelLayout&)> writesDirect, SharedPixels* shared)
+        : m_writesDirect(std::move(writesDirect)), m_shared(shared) {}
 
     uint8_t* Reserve(const PixelLayout& layout) override {
         m_layout = layout;
+        if (m_shared) {
+            m_forStages = !m_writesDirect(layout);
+            m_pixels = m_shared->Take(layout.ByteCount());
+            return m_pixels.Data();
+        }
         if (m_writesDirect(layout)) {
             m_pixels = PageBuffer::Allocate(layout.ByteCount());
             return m_pixels.Data();
@@ -148,11 +154,14 @@ class ImageDestination final : public PixelDestination {
         image.layout = m_layout;
         image.pixels = std::move(m_pixels);
         image.sourceBitsPerPixel = sourceBitsPerPixel;
+        image.forStages = m_forStages;
         return image;
     }
 
   private:
     std::function<bool(const PixelLayout&)> m_writesDirect;
+    SharedPixels* m_shared;
+    bool m_forStages = false;
     PixelLayout m_layout;
     PageBuffer m_pixels;
     Bitmap m_bitmap;
@@ -160,9 +169,10 @@ class ImageDestination final : public PixelDestination {
 
 // Images the decoder makes at the depth FreeImage's loader gives them go to the file as they are
 // when the rule says so for that depth.
-ImageDestination AtLoadedDepth(const DirectDepthRule& direct) {
+ImageDestination AtLoadedDepth(const DirectDepthRule& direct, SharedPixels* shared) {
     return ImageDestination(
-        [&direct](const PixelLayout& layout) { return direct(layout.bitsPerPixel) == layout.bitsPerPixel; });
+        [&direct](const PixelLayout& layout) { return direct(layout.bitsPerPixel) == layout.bitsPerPixel; },
+        shared);
 }
 
 RawMode RawModeOf(const ConversionSettings& settings) {
@@ -194,12 +204,14 @@ WideDelivery WideDeliveryFor(const DirectDepthRule& direct) {
 }
 
 InputImage DecodeRawFile(const DecoderModule& decoders, const InputFile& file,
-                         const ConversionSettings& settings, const DirectDepthRule& direct) {
+                         const ConversionSettings& settings, const DirectDepthRule& direct,
+                         SharedPixels* shared) {
     const RawRequest request{RawModeOf(settings), WideDeliveryFor(direct)};
     const bool wide = request.mode == RawMode::HalfSize || request.mode == RawMode::Full;
-    ImageDestination destination = wide ? ImageDestination([narrow = request.wide != WideDelivery::Rgb48](
-                                                               const PixelLayout&) { return narrow; })
-                                        : AtLoadedDepth(direct);
+    ImageDestination destination =
+        wide ? ImageDestination([narrow = request.wide != WideDelivery::Rgb48](const PixelLayout&) { return narrow; },
+                                shared)
+             : AtLoadedDepth(direct, shared);
     DecodeOutcome outcome = decoders.decodeRaw(file.Descriptor(), request, destination);
     if (outcome.status == DecodeStatus::Decoded) {
         return destination.Take(wide ? kWideBits : outcome.layout.bitsPerPixel);
@@ -215,7 +227,7 @@ InputImage DecodeRawFile(const DecoderModule& decoders, const InputFile& file,
                               : nullptr}) {
         return FromBitmap(std::move(preview));
     }
-    ImageDestination display = AtLoadedDepth(direct);
+    ImageDestination display = AtLoadedDepth(direct, shared);
     outcome = decoders.decodeRaw(file.Descriptor(), {RawMode::Display, WideDelivery::Rgb48}, display);
     return outcome.status == DecodeStatus::Decoded ? display.Take(outcome.layout.bitsPerPixel) : InputImage{};
 }
@@ -227,7 +239,7 @@ bool StartsLikeJpeg(const InputFile& file) {
 }
 
 InputImage DecodeJpegFile(const DecoderModule& decoders, const InputFile& file,
-                          const DirectDepthRule& direct) {
+                          const DirectDepthRule& direct, SharedPixels* shared) {
     // libjpeg refuses every file that does not begin with an SOI marker, FreeImage's loader with it.
     if (!StartsLikeJpeg(file)) {
         return {};
@@ -236,7 +248,7 @@ InputImage DecodeJpegFile(const DecoderModule& decoders, const InputFile& file,
     if (!bytes) {
         return {};
     }
-    ImageDestination destination = AtLoadedDepth(direct);
+    ImageDestination destination = AtLoadedDepth(direct, shared);
     const DecodeOutcome outcome = decoders.decodeJpeg(*bytes, JpegDct::Accurate, destination);
     switch (outcome.status) {
         case DecodeStatus::Decoded:
@@ -246,6 +258,22 @@ InputImage DecodeJpegFile(const DecoderModule& decoders, const InputFile& file,
         default:
             return {};
     }
+}
+
+// FreeImage's own loaders in the chain's order.
+Bitmap LoadWithLibrary(const InputFile& file, const ConversionSettings& settings) {
+    if (const std::optional<HeaderlessMode> mode = HeaderlessModeOf(settings)) {
+        if (Bitmap image = LoadHeaderless(file, *mode, settings)) {
+            return image;
+        }
+    }
+    if (Bitmap image = LoadFromStream(FIF_RAW, file, RawLoadFlags(settings))) {
+        return image;
+    }
+    if (Bitmap image = LoadFromStream(FIF_JPEG, file, kJpegFlags)) {
+        return image;
+    }
+    return LoadHeaderless(file, HeaderlessMode::Rgb16, settings);
 }
 
 }  // namespace
@@ -270,23 +298,28 @@ Bitmap LoadHeaderlessImage(const std::string& path, HeaderlessMode mode, const C
 
 InputImage LoadInputImage(const std::string& path, const ConversionSettings& settings,
                           const DirectDepthRule& direct) {
-    const DecoderModule* decoders = LoadDecoderModule();
-    if (!decoders) {
-        return FromBitmap(LoadInputImageWithLibrary(path, settings));
-    }
     InputFile file;
     if (!file.Open(path)) {
         return {};
+    }
+    return LoadOpenInputImage(file, settings, direct, nullptr);
+}
+
+InputImage LoadOpenInputImage(const InputFile& file, const ConversionSettings& settings,
+                              const DirectDepthRule& direct, SharedPixels* shared) {
+    const DecoderModule* decoders = LoadDecoderModule();
+    if (!decoders) {
+        return FromBitmap(LoadWithLibrary(file, settings));
     }
     if (const std::optional<HeaderlessMode> mode = HeaderlessModeOf(settings)) {
         if (Bitmap image = LoadHeaderless(file, *mode, settings)) {
             return FromBitmap(std::move(image));
         }
     }
-    if (InputImage image = DecodeRawFile(*decoders, file, settings, direct); HasImage(image)) {
+    if (InputImage image = DecodeRawFile(*decoders, file, settings, direct, shared); HasImage(image)) {
         return image;
     }
-    if (InputImage image = DecodeJpegFile(*decoders, file, direct); HasImage(image)) {
+    if (InputImage image = DecodeJpegFile(*decoders, file, direct, shared); HasImage(image)) {
         return image;
     }
     return FromBitmap(LoadHeaderless(file, HeaderlessMode::Rgb16, settings));
@@ -294,19 +327,5 @@ InputImage LoadInputImage(const std::string& path, const ConversionSettings& set
 
 Bitmap LoadInputImageWithLibrary(const std::string& path, const ConversionSettings& settings) {
     InputFile file;
-    if (!file.Open(path)) {
-        return nullptr;
-    }
-    if (const std::optional<HeaderlessMode> mode = HeaderlessModeOf(settings)) {
-        if (Bitmap image = LoadHeaderless(file, *mode, settings)) {
-            return image;
-        }
-    }
-    if (Bitmap image = LoadFromStream(FIF_RAW, file, RawLoadFlags(settings))) {
-        return image;
-    }
-    if (Bitmap image = LoadFromStream(FIF_JPEG, file, kJpegFlags)) {
-        return image;
-    }
-    return LoadHeaderless(file, HeaderlessMode::Rgb16, settings);
+    return file.Open(path) ? LoadWithLibrary(file, settings) : nullptr;
 }

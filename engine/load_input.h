@@ -17,8 +17,11 @@ struct InputImage {
     // The depth FreeImage's loaders give the image: 48 for the RAW 16-bit loads also when the
     // pixels came narrowed to 8 bits a channel.
     int sourceBitsPerPixel = 0;
+    // `pixels` holds an image for the stages, which the program puts into a bitmap: what a
+    // decoder writing into SharedPixels hands on.
+    bool forStages = false;
 
-    bool IsDirect() const { return pixels.Data() != nullptr; }
+    bool IsDirect() const { return pixels.Data() != nullptr && !bitmap && !forStages; }
     int Width() const { return IsDirect() ? layout.width : ::Width(bitmap); }
     int Height() const { return IsDirect() ? layout.height : ::Height(bitmap); }
 };
@@ -27,6 +30,18 @@ struct InputImage {
 // would give the image, the depth of the file written from it, or 0 when the image needs the
 // stages or the library's save.
 using DirectDepthRule = std::function<int(int loadedBitsPerPixel)>;
+
+class InputFile;
+
+// Memory the decoders write every image into instead of the program's own buffers and bitmaps:
+// the memory a decoding child shares with the program.
+class SharedPixels {
+  public:
+    virtual ~SharedPixels() = default;
+    // Zero-filled memory of `bytes` bytes; empty when it cannot be had. Taking it again gives
+    // fresh memory, and what the previous buffer held is gone.
+    virtual PageBuffer Take(size_t bytes) = 0;
+};
 
 // The load chain: the first loader that yields an image wins.
 //   1. headerless pixel data, when [Input] RAW Load As asks for 8-bit or 16-bit (5-6-5) data;
@@ -38,6 +53,11 @@ using DirectDepthRule = std::function<int(int loadedBitsPerPixel)>;
 // decoder module the chain runs as LoadInputImageWithLibrary.
 InputImage LoadInputImage(const std::string& path, const ConversionSettings& settings,
                           const DirectDepthRule& direct);
+// The chain on a file already open. With `shared`, the decoders write into it, and an image not
+// for the direct writer comes as pixels `forStages`; images from FreeImage's loaders come as
+// bitmaps either way.
+InputImage LoadOpenInputImage(const InputFile& file, const ConversionSettings& settings,
+                              const DirectDepthRule& direct, SharedPixels* shared);
 
 // The same chain through FreeImage's own loaders, as the program loaded files before it had
 // decoders of its own: their results are checked against it.

@@ -1,6 +1,7 @@
 #include "engine/pipeline.h"
 
 #include "app/setting_codes.h"
+#include "engine/decode_child.h"
 #include "engine/direct_output.h"
 #include "engine/encoding.h"
 #include "engine/load_input.h"
@@ -70,8 +71,9 @@ FileResult ConvertFile(const std::string& inputPath, const StageContext& runCont
     context.inputPath = inputPath;
     FileResult file;
     file.outputBitDepth = context.run.outputBitDepth;
-    InputImage input = LoadInputImage(inputPath, context.settings,
-                                      [&context](int bits) { return DirectFileDepth(context, bits); });
+    InputImage input = LoadInputImageInChild(
+        inputPath, context.settings, [&context](int bits) { return DirectFileDepth(context, bits); },
+        context.keepRunning, file.loadFailure);
     file.sourceBitDepth = context.sourceBitDepth = input.sourceBitsPerPixel;
     if (input.Width() == 0 || input.Height() == 0) {
         return file;

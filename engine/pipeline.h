@@ -12,6 +12,7 @@ struct FileResult {
     ImageSize resized{};         // the size right after the resize stage
     int32_t outputBitDepth = 0;  // the depth chosen for the file; the run's when none was chosen
     std::string outputPath;      // the file written or attempted; empty when nothing was loaded
+    std::string loadFailure;     // why the input gave no image, in a line for people; else empty
 };
 
 // Converts one input file into one output file: loads it, runs every stage in order, names the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string_view>
 
 #include "app/run_state.h"
@@ -18,6 +19,8 @@ struct StageContext {
     const FormatCatalogue& catalogue;
     // Loaded by the front end before a run with a text watermark; null otherwise.
     const CanvasFont* watermarkFont = nullptr;
+    // The run's running flag: clearing it ends a decode in progress at once. Null outside a run.
+    const std::atomic<bool>* keepRunning = nullptr;
 
     std::string_view inputPath{};  // the file in hand
     int32_t sourceBitDepth = 0;    // its bits per pixel as loaded

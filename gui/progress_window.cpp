@@ -1,6 +1,7 @@
 #include "gui/progress_window.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
@@ -55,6 +56,10 @@ void ProgressWindow::ProgressReport::FileStarted(int32_t index, const std::strin
     m_progress.currentFile = inputPath;
 }
 
+void ProgressWindow::ProgressReport::FileFinished(const FileResult& result) {
+    loadFailure = result.loadFailure;
+}
+
 ProgressWindow::ProgressWindow(QWidget* mainWindow, const JobList& jobs, RunState& run,
                                const BatchSetup& setup, std::function<void(std::string_view)> showStatus)
     : QDialog(mainWindow, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -70,6 +75,11 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow, const JobList& jobs, RunStat
     m_file = new QLabel(this);
     SetControlNumber(m_file, 338);
     m_file->setGeometry(10, 13, kTextWidth, 20);
+    // Under the result: why the file gave no image, in small type, when it gave none.
+    m_failure = new QLabel(this);
+    SetControlNumber(m_failure, 341);
+    m_failure->setGeometry(10, 60, kTextWidth, 14);
+    m_failure->setFont(QFont(font().family(), std::max(1, font().pointSize() - 2)));
     m_bar = new QProgressBar(this);
     SetControlNumber(m_bar, 339);
     m_bar->setGeometry(10, 40, kTextWidth, 20);
@@ -157,6 +167,11 @@ void ProgressWindow::ShowEnd() {
         m_file->setText(ToQString(FillPlaceholders(LocalText("Msg", "Files converted"),
                                                    std::to_string(m_converted), std::to_string(m_jobCount))));
         m_bar->setValue(m_jobCount + 1);
+    }
+    if (m_converted == 0 && !m_report.loadFailure.empty()) {
+        const QString failure = ToQString(m_report.loadFailure);
+        m_failure->setText(QFontMetrics(m_failure->font()).elidedText(failure, Qt::ElideRight, kTextWidth));
+        m_failure->setToolTip(failure);
     }
     m_ok->setEnabled(true);
     m_ok->setFocus();

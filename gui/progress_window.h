@@ -39,7 +39,10 @@ class ProgressWindow : public QDialog {
       public:
         explicit ProgressReport(ProgressCounters& progress) : m_progress(progress) {}
         void FileStarted(int32_t index, const std::string& inputPath) override;
-        void FileFinished(const FileResult&) override {}
+        void FileFinished(const FileResult& result) override;
+
+        // Why the last file gave no image; written by the worker, read once it has ended.
+        std::string loadFailure;
 
       private:
         ProgressCounters& m_progress;
@@ -64,6 +67,7 @@ class ProgressWindow : public QDialog {
     int m_characterWidth = 7;
     int m_budget = 40;
     QLabel* m_file = nullptr;
+    QLabel* m_failure = nullptr;
     QProgressBar* m_bar = nullptr;
     QPushButton* m_ok = nullptr;
     QTimer* m_timer = nullptr;

@@ -5,6 +5,13 @@
 #include <cstdint>
 #include <memory>
 
+// FreeImage 3.18 exports this, but Debian's header does not declare it: a bitmap over pixels the
+// caller owns, which must outlive the bitmap (unloading it leaves them alone).
+extern "C" FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeaderForBits(BYTE* ext_bits, unsigned ext_pitch,
+                                                                  FREE_IMAGE_TYPE type, int width, int height,
+                                                                  int bpp, unsigned red_mask,
+                                                                  unsigned green_mask, unsigned blue_mask);
+
 // Every FreeImage bitmap is owned by a Bitmap; releasing one is the deleter's job alone.
 struct BitmapDeleter {
     void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }

@@ -16,6 +16,10 @@ class PageBuffer {
 
     // An empty buffer when the memory cannot be had.
     static PageBuffer Allocate(size_t bytes);
+    // `bytes` bytes of the file `descriptor` from `offset` (a multiple of the page size), mapped
+    // shared and writable: what a process writes there, another that maps the file sees. Empty
+    // when the file cannot be mapped.
+    static PageBuffer MapShared(int descriptor, uint64_t offset, size_t bytes);
 
     uint8_t* Data() const { return m_data; }
     size_t Size() const { return m_size; }

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     libfreeimage-dev libraw-dev libturbojpeg0-dev libarchive-dev zlib1g-dev libpng-dev libjpeg-dev
+    libseccomp-dev
     qt6-base-dev
     fonts-liberation fonts-dejavu-core xvfb xauth
     libgtest-dev libgmock-dev libbenchmark-dev

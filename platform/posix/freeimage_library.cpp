@@ -13,10 +13,22 @@
 #include <FreeImage.h>
 #include <dlfcn.h>
 
+#include <atomic>
+
+#include "platform/bitmap.h"
+#include "platform/freeimage_library.h"
+
 namespace {
 
+std::atomic<bool> g_loadingStopped{false};
+std::atomic<bool> g_missed{false};
+
 void* Library() {
-    static void* const handle = dlopen(KIVOTA_FREEIMAGE_SONAME, RTLD_LAZY | RTLD_LOCAL);
+    static void* const handle =
+        g_loadingStopped ? nullptr : dlopen(KIVOTA_FREEIMAGE_SONAME, RTLD_LAZY | RTLD_LOCAL);
+    if (!handle && g_loadingStopped) {
+        g_missed = true;
+    }
     return handle;
 }
 
@@ -27,6 +39,18 @@ Function Resolve(const char* name) {
 }
 
 }  // namespace
+
+bool LoadFreeImage() {
+    return Library() != nullptr;
+}
+
+void StopLoadingFreeImage() {
+    g_loadingStopped = true;
+}
+
+bool FreeImageWasMissed() {
+    return g_missed;
+}
 
 #define KIVOTA_FORWARD(Result, Name, Parameters, Arguments)          \
     Result DLL_CALLCONV Name Parameters {                            \
@@ -53,6 +77,17 @@ KIVOTA_FORWARD(FIBITMAP*, FreeImage_ConvertFromRawBits,
                (BYTE * bits, int width, int height, int pitch, unsigned bpp, unsigned red_mask,
                 unsigned green_mask, unsigned blue_mask, BOOL topdown),
                (bits, width, height, pitch, bpp, red_mask, green_mask, blue_mask, topdown))
+KIVOTA_FORWARD(FIBITMAP*, FreeImage_AllocateHeaderForBits,
+               (BYTE * ext_bits, unsigned ext_pitch, FREE_IMAGE_TYPE type, int width, int height, int bpp,
+                unsigned red_mask, unsigned green_mask, unsigned blue_mask),
+               (ext_bits, ext_pitch, type, width, height, bpp, red_mask, green_mask, blue_mask))
+KIVOTA_FORWARD(FREE_IMAGE_TYPE, FreeImage_GetImageType, (FIBITMAP * dib), (dib))
+KIVOTA_FORWARD(unsigned, FreeImage_GetRedMask, (FIBITMAP * dib), (dib))
+KIVOTA_FORWARD(unsigned, FreeImage_GetGreenMask, (FIBITMAP * dib), (dib))
+KIVOTA_FORWARD(unsigned, FreeImage_GetBlueMask, (FIBITMAP * dib), (dib))
+KIVOTA_FORWARD(unsigned, FreeImage_GetColorsUsed, (FIBITMAP * dib), (dib))
+KIVOTA_FORWARD(unsigned, FreeImage_GetDotsPerMeterX, (FIBITMAP * dib), (dib))
+KIVOTA_FORWARD(unsigned, FreeImage_GetDotsPerMeterY, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(BYTE*, FreeImage_GetBits, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(BYTE*, FreeImage_GetScanLine, (FIBITMAP * dib, int scanline), (dib, scanline))
 KIVOTA_FORWARD(unsigned, FreeImage_GetBPP, (FIBITMAP * dib), (dib))

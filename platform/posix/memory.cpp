@@ -47,6 +47,23 @@ PageBuffer PageBuffer::Allocate(size_t bytes) {
     return buffer;
 }
 
+PageBuffer PageBuffer::MapShared(int descriptor, uint64_t offset, size_t bytes) {
+    PageBuffer buffer;
+    if (bytes == 0) {
+        return buffer;
+    }
+    void* memory =
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, static_cast<off_t>(offset));
+    if (memory == MAP_FAILED) {
+        return buffer;
+    }
+    buffer.m_data = static_cast<uint8_t*>(memory);
+    buffer.m_size = bytes;
+    // The whole buffer is written by one side and read by the other: its pages at once, as above.
+    madvise(memory, bytes, MADV_POPULATE_WRITE);
+    return buffer;
+}
+
 void PageBuffer::Release() {
     if (m_data) {
         munmap(m_data, m_size);

@@ -172,6 +172,7 @@ struct ProgressSeen {
     std::string runningTitle;
     std::string endTitle;
     std::string endText;
+    std::string endFailure;
     int endBar = -1;
 };
 
@@ -194,6 +195,7 @@ void WatchProgress(ProgressSeen& seen, MainWindow& window, std::function<void(QD
         }
         seen.endTitle = progress->windowTitle().toStdString();
         seen.endText = FindControl<QLabel>(progress, 338)->text().toStdString();
+        seen.endFailure = FindControl<QLabel>(progress, 341)->toolTip().toStdString();
         seen.endBar = FindControl<QProgressBar>(progress, 339)->value();
         seen.endStatus = window.statusBar()->findChild<QLabel*>()->text().toStdString();
         ok->click();
@@ -248,6 +250,31 @@ TEST_F(ConversionTest, BreakingOffWithNoLetsTheRunFinish) {
     window.StartConversion();
     EXPECT_EQ(seen.endTitle, "Conversion complete (1/1)");
     EXPECT_EQ(seen.endText, "Files converted: 1 of 1");
+}
+
+// The bundled sample with byte 58 set to 0 makes LibRaw corrupt its heap and the C library abort
+// the decoder; the window program shows why and converts the next file.
+TEST_F(ConversionTest, AFileThatCrashesTheDecoderFailsAndTheNextConverts) {
+    std::string bytes = ReadBytes(std::string(KIVOTA_TEST_DATA) + "/../examples/sample.dng");
+    bytes[58] = 0;
+    WriteBytes(temp / "crash.dng", bytes);
+    SetInput(temp / "crash.dng");
+    SetOutputFolder(temp.path());
+    ProgressSeen failed;
+    WatchProgress(failed, window);
+    window.StartConversion();
+    EXPECT_EQ(failed.endText, "Files converted: 0 of 1");
+    EXPECT_EQ(failed.endFailure, "the decoder crashed (SIGABRT)");
+    EXPECT_EQ(FileSize(temp / "crash.bmp"), -1);
+
+    WriteDng(temp / "photo.dng", DngOptions{});
+    SetInput(temp / "photo.dng");
+    ProgressSeen converted;
+    WatchProgress(converted, window);
+    window.StartConversion();
+    EXPECT_EQ(converted.endText, "Files converted: 1 of 1");
+    EXPECT_EQ(converted.endFailure, "");
+    EXPECT_GT(FileSize(temp / "photo.bmp"), 0);
 }
 
 TEST(ShortenMiddleTest, KeepsHeadAndTailWithinTheBudget) {

@@ -1,0 +1,233 @@
+#include "platform/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <seccomp.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a waiting parent looks at the caller's stop flag: a break is felt within this.
+constexpr std::chrono::milliseconds kStopCheck{10};
+
+// A child that finds its parent already gone, or that cannot be limited, ends with this status.
+constexpr int kChildSetupFailed = 125;
+
+// The bytes the process has mapped now, from /proc/self/statm; 0 when unknown.
+uint64_t MappedBytes() {
+    const int file = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return 0;
+    }
+    char text[64] = {};
+    const ssize_t got = read(file, text, sizeof text - 1);
+    close(file);
+    return got > 0 ? std::strtoull(text, nullptr, 10) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+bool LimitAddressSpace(uint64_t extra) {
+    if (extra == 0) {
+        return true;
+    }
+    const rlimit limit{MappedBytes() + extra, MappedBytes() + extra};
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// The child starts with the parent's signal handlers; those of the window program write to a
+// pipe of the parent's. A termination signal simply ends the child.
+void DefaultTerminationSignals() {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
+        std::signal(signal, SIG_DFL);
+    }
+}
+
+[[noreturn]] void RunChild(const std::function<int()>& work, const ChildLimits& limits, pid_t parent) {
+    // The kernel kills the child when the thread that forked it ends, whatever ends it.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
+        _exit(kChildSetupFailed);
+    }
+    DefaultTerminationSignals();
+    if (!LimitAddressSpace(limits.extraAddressSpace)) {
+        _exit(kChildSetupFailed);
+    }
+    // _exit: the child leaves no trace of the parent's exit handlers, stdio buffers or destructors.
+    _exit(work());
+}
+
+int OpenProcessDescriptor(pid_t child) {
+    return static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+}
+
+// Waits up to `slice` for the child to end; true when it has.
+bool WaitSlice(int processDescriptor, pid_t child, std::chrono::milliseconds slice) {
+    if (processDescriptor >= 0) {
+        pollfd ready{processDescriptor, POLLIN, 0};
+        return poll(&ready, 1, static_cast<int>(slice.count())) > 0;
+    }
+    // Without process descriptors (kernels before 5.3): look now and then.
+    const Clock::time_point end = Clock::now() + slice;
+    do {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == child) {
+            return true;
+        }
+        usleep(500);
+    } while (Clock::now() < end);
+    return false;
+}
+
+ChildOutcome Reap(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        return {ChildEnd::Signalled, WTERMSIG(status)};
+    }
+    return {ChildEnd::Exited, WEXITSTATUS(status)};
+}
+
+ChildOutcome Kill(pid_t child, ChildEnd why) {
+    kill(child, SIGKILL);
+    Reap(child);
+    return {why, SIGKILL};
+}
+
+// The filter's rules. libseccomp's SCMP_A0 macros build C compound literals; these build the same
+// comparisons in C++.
+
+scmp_arg_cmp Argument(unsigned position, scmp_compare test, scmp_datum_t value, scmp_datum_t second = 0) {
+    return scmp_arg_cmp{position, test, value, second};
+}
+
+bool Allow(scmp_filter_ctx filter, int call) {
+    return seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0;
+}
+
+bool AllowIf(scmp_filter_ctx filter, int call, scmp_arg_cmp test) {
+    return seccomp_rule_add_array(filter, SCMP_ACT_ALLOW, call, 1, &test) == 0;
+}
+
+bool AllowOn(scmp_filter_ctx filter, int call, int descriptor) {
+    return AllowIf(filter, call, Argument(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(descriptor)));
+}
+
+// Writes to `output` pass; writes elsewhere fail with EPERM instead of ending the child.
+bool AllowWriteOnlyOn(scmp_filter_ctx filter, int call, int output) {
+    const scmp_arg_cmp elsewhere = Argument(0, SCMP_CMP_NE, static_cast<scmp_datum_t>(output));
+    return AllowOn(filter, call, output) &&
+           seccomp_rule_add_array(filter, SCMP_ACT_ERRNO(EPERM), call, 1, &elsewhere) == 0;
+}
+
+// Memory may be mapped and protected, never made executable.
+bool AllowWithoutExec(scmp_filter_ctx filter, int call) {
+    return AllowIf(filter, call, Argument(2, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
+}
+
+bool AddDecodeRules(scmp_filter_ctx filter, int input, int output) {
+    bool ok = true;
+    // The input: read at offsets or in sequence (stdio), measured.
+    for (int call : {SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(readv), SCMP_SYS(preadv), SCMP_SYS(lseek)}) {
+        ok = ok && AllowOn(filter, call, input);
+    }
+    ok = ok && Allow(filter, SCMP_SYS(fstat)) && Allow(filter, SCMP_SYS(newfstatat)) && Allow(filter, SCMP_SYS(close));
+    // The output: sized, mapped and given the result's description.
+    ok = ok && AllowOn(filter, SCMP_SYS(ftruncate), output);
+    for (int call : {SCMP_SYS(write), SCMP_SYS(writev), SCMP_SYS(pwrite64)}) {
+        ok = ok && AllowWriteOnlyOn(filter, call, output);
+    }
+    // Memory of its own.
+    ok = ok && AllowWithoutExec(filter, SCMP_SYS(mmap)) && AllowWithoutExec(filter, SCMP_SYS(mprotect));
+    for (int call : {SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise), SCMP_SYS(brk)}) {
+        ok = ok && Allow(filter, call);
+    }
+    // Threads (LibRaw's OpenMP loops): clone only for a thread of this process; clone3 reports
+    // itself missing, so that the C library falls back on clone.
+    ok = ok && AllowIf(filter, SCMP_SYS(clone), Argument(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD));
+    ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
+    for (int call : {SCMP_SYS(futex), SCMP_SYS(set_robust_list), SCMP_SYS(rseq), SCMP_SYS(sched_yield),
+                     SCMP_SYS(sched_getaffinity), SCMP_SYS(getpid), SCMP_SYS(gettid), SCMP_SYS(rt_sigprocmask),
+                     SCMP_SYS(rt_sigaction), SCMP_SYS(rt_sigreturn), SCMP_SYS(sigaltstack), SCMP_SYS(getrandom),
+                     SCMP_SYS(clock_gettime), SCMP_SYS(gettimeofday), SCMP_SYS(nanosleep),
+                     SCMP_SYS(clock_nanosleep), SCMP_SYS(prlimit64), SCMP_SYS(exit), SCMP_SYS(exit_group)}) {
+        ok = ok && Allow(filter, call);
+    }
+    // abort() and raise() signal the child itself only.
+    for (int call : {SCMP_SYS(tgkill), SCMP_SYS(tkill)}) {
+        ok = ok && AllowIf(filter, call, Argument(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(getpid())));
+    }
+    return ok;
+}
+
+}  // namespace
+
+ChildOutcome RunInChild(const std::function<int()>& work, const ChildLimits& limits,
+                        const std::atomic<bool>* keepRunning) {
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0) {
+        return {ChildEnd::NotStarted, errno};
+    }
+    if (child == 0) {
+        RunChild(work, limits, parent);
+    }
+    const int processDescriptor = OpenProcessDescriptor(child);
+    const Clock::time_point deadline = Clock::now() + limits.timeLimit;
+    ChildOutcome outcome;
+    for (;;) {
+        if (WaitSlice(processDescriptor, child, kStopCheck)) {
+            outcome = Reap(child);
+            break;
+        }
+        if (keepRunning && !*keepRunning) {
+            outcome = Kill(child, ChildEnd::BrokenOff);
+            break;
+        }
+        if (Clock::now() >= deadline) {
+            outcome = Kill(child, ChildEnd::TimedOut);
+            break;
+        }
+    }
+    if (processDescriptor >= 0) {
+        close(processDescriptor);
+    }
+    return outcome;
+}
+
+bool EnterDecodeSandbox(int input, int output) {
+    // Without this the kernel refuses a filter to a process that lacks CAP_SYS_ADMIN, and it keeps
+    // the child from gaining privileges in any other way.
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+        return false;
+    }
+    const scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
+    if (!filter) {
+        return false;
+    }
+    const bool entered = AddDecodeRules(filter, input, output) && seccomp_load(filter) == 0;
+    // The filter is in the kernel now; the context only described it. Freeing it is the last
+    // thing done outside the filter that needs no allowed call beyond munmap and brk.
+    seccomp_release(filter);
+    return entered;
+}
+
+std::string SignalName(int signal) {
+    if (const char* abbreviation = sigabbrev_np(signal)) {
+        return std::string("SIG") + abbreviation;
+    }
+    return "signal " + std::to_string(signal);
+}
