@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <type_traits>
 
+#include "app/setting_codes.h"
 #include "engine/decoders.h"
 #include "platform/files.h"
 #include "platform/freeimage_library.h"
@@ -136,6 +138,9 @@ int DecodeInChild(const std::string& path, const ConversionSettings& settings, c
         report.openError = errno;
         return Send(report, memoryFile);
     }
+    // LibRaw reads the time of the shot with mktime, which loads the time zone on its first use:
+    // loaded now, as the sandbox forbids opening /etc/localtime.
+    tzset();
     if (!EnterDecodeSandbox(file.Descriptor(), memoryFile)) {
         return kNoSandbox;
     }
@@ -269,8 +274,14 @@ InputImage LoadInputImageInChild(const std::string& path, const ConversionSettin
     if (!g_hooks.isolate) {
         return LoadInputImage(path, settings, direct);
     }
-    // Loaded here, in the program: the child may load no library.
-    LoadDecoderModule();
+    // Loaded here, in the program: the child may load no library. FreeImage too, when its loaders
+    // come first in the chain (headerless data, or no decoder module): a child that finds it
+    // missing there would go on to the decoders and end on their verdict.
+    const bool libraryFirst = !LoadDecoderModule() || settings.input.rawLoadAs == kRawLoadRgb8 ||
+                              settings.input.rawLoadAs == kRawLoadRgb16;
+    if (libraryFirst) {
+        LoadFreeImage();
+    }
     const ChildLimits limits = Limits();
     for (bool retried = false;; retried = true) {
         const Descriptor memoryFile{memfd_create("kivota-image", MFD_CLOEXEC)};

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <seccomp.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -55,6 +56,17 @@ void DefaultTerminationSignals() {
     }
 }
 
+struct ChildWork {
+    const std::function<int()>& work;
+    int status = kChildSetupFailed;
+};
+
+void* RunWork(void* data) {
+    auto& child = *static_cast<ChildWork*>(data);
+    child.status = child.work();
+    return nullptr;
+}
+
 [[noreturn]] void RunChild(const std::function<int()>& work, const ChildLimits& limits, pid_t parent) {
     // The kernel kills the child when the thread that forked it ends, whatever ends it.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
@@ -64,8 +76,17 @@ void DefaultTerminationSignals() {
     if (!LimitAddressSpace(limits.extraAddressSpace)) {
         _exit(kChildSetupFailed);
     }
+    // The work runs on a thread of its own, so that nothing the forking thread keeps for itself
+    // follows it: GNU OpenMP keeps its pool of threads with the thread that last ran a parallel
+    // loop, and the child has a copy of that pool but none of its threads; a loop on the forking
+    // thread would wait for them for ever.
+    ChildWork child{work};
+    pthread_t thread{};
+    if (pthread_create(&thread, nullptr, RunWork, &child) != 0 || pthread_join(thread, nullptr) != 0) {
+        _exit(kChildSetupFailed);
+    }
     // _exit: the child leaves no trace of the parent's exit handlers, stdio buffers or destructors.
-    _exit(work());
+    _exit(child.status);
 }
 
 int OpenProcessDescriptor(pid_t child) {
@@ -218,7 +239,10 @@ bool EnterDecodeSandbox(int input, int output) {
     if (!filter) {
         return false;
     }
-    const bool entered = AddDecodeRules(filter, input, output) && seccomp_load(filter) == 0;
+    // The filter covers every thread of the process at once, the one waiting for the decoding
+    // thread included.
+    const bool entered = seccomp_attr_set(filter, SCMP_FLTATR_CTL_TSYNC, 1) == 0 &&
+                         AddDecodeRules(filter, input, output) && seccomp_load(filter) == 0;
     // The filter is in the kernel now; the context only described it. Freeing it is the last
     // thing done outside the filter that needs no allowed call beyond munmap and brk.
     seccomp_release(filter);

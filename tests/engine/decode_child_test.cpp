@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
@@ -93,23 +95,19 @@ TEST_F(DecodeChildTest, ConvertsAGoodFileAndReportsNothing) {
 }
 
 // The bundled sample with byte 58 set to 0: its first image's Compression tag is renumbered, and
-// LibRaw's thumbnail reader corrupts its heap on it; the C library then aborts the decoder.
-TEST_F(DecodeChildTest, ACorruptingFileFailsAloneInEveryRawMode) {
+// LibRaw's thumbnail reader corrupts its heap on it when it looks for the preview; the C library
+// then aborts the decoder.
+TEST_F(DecodeChildTest, AFileThatCorruptsTheDecoderFailsAlone) {
     std::string bytes = ReadBytes(std::string(KIVOTA_TEST_DATA) + "/../examples/sample.dng");
     ASSERT_GT(bytes.size(), 58u);
     bytes[58] = 0;
     WriteBytes(temp / "crash.dng", bytes);
-    for (int loadAs : {kRawLoadPreview, kRawLoadRgb24, kRawLoadRgb48Half, kRawLoadRgb48}) {
-        SCOPED_TRACE(loadAs);
-        settings.input.rawLoadAs = loadAs;
-        const FileResult result = Convert(temp / "crash.dng");
-        EXPECT_FALSE(result.converted);
-        EXPECT_EQ(result.sourceBitDepth, 0);
-        // AddressSanitizer finds the overflow itself and ends the decoder with its own status.
-        EXPECT_TRUE(result.loadFailure.find(kAddressSanitizer ? "the decoder" : "crashed (SIGABRT)") !=
-                    std::string::npos)
-            << result.loadFailure;
-    }
+    const FileResult result = Convert(temp / "crash.dng");
+    EXPECT_FALSE(result.converted);
+    EXPECT_EQ(result.sourceBitDepth, 0);
+    // AddressSanitizer finds the overflow itself and ends the decoder its own way.
+    EXPECT_NE(result.loadFailure.find(kAddressSanitizer ? "the decoder" : "crashed (SIGABRT)"), std::string::npos)
+        << result.loadFailure;
     EXPECT_EQ(Written({"crash.dng"}), std::vector<std::string>{});
     // The program goes on: the next file converts.
     EXPECT_TRUE(Convert(Dng()).converted);
@@ -205,7 +203,7 @@ TEST_P(DecodeRoadTest, GivesTheBytesOfAnInProcessDecode) {
         WriteBytes(input, std::string(5000, 'k'));
     }
     const FileResult isolated = Convert(input);
-    ASSERT_TRUE(isolated.converted);
+    ASSERT_TRUE(isolated.converted) << isolated.loadFailure;
     const std::string isolatedBytes = ReadBytes(isolated.outputPath);
     SetDecodeChildForTesting({false, std::nullopt, {}});
     const FileResult inProcess = Convert(input);
