@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -188,6 +190,31 @@ BENCHMARK(BM_ConvertFile)->Apply(PlainConversionArguments);
 BENCHMARK(BM_ConvertFileWithLibrary)->Apply(PlainConversionArguments);
 BENCHMARK(BM_ConvertFile)->Name("BM_ConvertFile/FrameAndWatermark")->Apply(FrameAndWatermarkArguments);
 
+// CPU time of the process and of its ended children, which a machine busy with other work
+// disturbs less than the wall-clock time.
+double ProcessAndChildrenSeconds() {
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) + seconds(children.ru_stime);
+}
+
+// Reports the CPU time per iteration, the children's included, as "cpu_all" (in seconds).
+class CpuCounter {
+  public:
+    explicit CpuCounter(benchmark::State& state) : m_state(state), m_start(ProcessAndChildrenSeconds()) {}
+    ~CpuCounter() {
+        m_state.counters["cpu_all"] = benchmark::Counter(ProcessAndChildrenSeconds() - m_start,
+                                                         benchmark::Counter::kAvgIterations);
+    }
+
+  private:
+    benchmark::State& m_state;
+    const double m_start;
+};
+
 // What decoding in a sandboxed child costs: the same conversion with the decode in a child and in
 // the program's own process, side by side.
 // args: file, RAW Load As, isolated
@@ -198,9 +225,12 @@ void BM_DecodeIsolation(benchmark::State& state) {
     }
     Conversion conversion(input, static_cast<int>(state.range(1)), false);
     SetDecodeChildForTesting({state.range(2) != 0, std::nullopt, {}});
+    const CpuCounter cpu(state);
     for (auto _ : state) {
-        if (!conversion.Convert()) {
-            state.SkipWithError("conversion failed");
+        const FileResult result =
+            ConvertFile(input, {conversion.all.conversion, conversion.run, conversion.catalogue});
+        if (!result.converted) {
+            state.SkipWithError(("conversion failed: " + result.loadFailure).c_str());
             break;
         }
     }
@@ -212,6 +242,7 @@ BENCHMARK(BM_DecodeIsolation)
     ->ArgsProduct({{1}, {kRawLoadPreview}, {0, 1}})
     ->ArgsProduct({{0}, {kRawLoadPreview, kRawLoadRgb24, kRawLoadRgb48}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->MinTime(3.0);
 
 // Each stage on a 6000 x 4000 image; "s_per_MP" is the time per megapixel.
@@ -338,3 +369,21 @@ void BM_Stage(benchmark::State& state) {
 BENCHMARK(BM_Stage)->DenseRange(0, static_cast<int>(std::size(kStages)) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The pieces of that cost: a child that only ends, one that enters the sandbox and ends.
+// args: with sandbox
+void BM_ChildProcess(benchmark::State& state) {
+    const bool sandbox = state.range(0) != 0;
+    PrepareDecodeSandbox();
+    const CpuCounter cpu(state);
+    for (auto _ : state) {
+        const ChildOutcome end = RunInChild(
+            [sandbox] { return sandbox && !EnterDecodeSandbox(0, 1) ? 1 : 0; }, {std::chrono::seconds(10), 0},
+            nullptr);
+        if (end.end != ChildEnd::Exited || end.code != 0) {
+            state.SkipWithError("child failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ChildProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();

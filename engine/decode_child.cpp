@@ -74,7 +74,7 @@ class ChildMemory final : public SharedPixels {
         if (ftruncate(m_file, 0) != 0 || ftruncate(m_file, static_cast<off_t>(kPixelOffset + bytes)) != 0) {
             return {};
         }
-        return PageBuffer::MapShared(m_file, kPixelOffset, bytes);
+        return PageBuffer::MapShared(m_file, kPixelOffset, bytes, PageBuffer::Use::Filling);
     }
 
   private:
@@ -242,7 +242,8 @@ InputImage Receive(const ChildReport& report, int memoryFile, std::string& failu
     InputImage image;
     image.layout = report.layout;
     image.sourceBitsPerPixel = report.sourceBitsPerPixel;
-    image.pixels = PageBuffer::MapShared(memoryFile, kPixelOffset, report.layout.ByteCount());
+    image.pixels =
+        PageBuffer::MapShared(memoryFile, kPixelOffset, report.layout.ByteCount(), PageBuffer::Use::Reading);
     if (!image.pixels.Data()) {
         failure = "the decoded image cannot be mapped";
         return {};
@@ -282,6 +283,7 @@ InputImage LoadInputImageInChild(const std::string& path, const ConversionSettin
     if (libraryFirst) {
         LoadFreeImage();
     }
+    PrepareDecodeSandbox();
     const ChildLimits limits = Limits();
     for (bool retried = false;; retried = true) {
         const Descriptor memoryFile{memfd_create("kivota-image", MFD_CLOEXEC)};

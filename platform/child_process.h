@@ -45,6 +45,8 @@ ChildOutcome RunInChild(const std::function<int()>& work, const ChildLimits& lim
 // SIGSYS; writes to other descriptors fail quietly (a library's message on stderr must not hide
 // the real fault). False when the system refuses the filter.
 bool EnterDecodeSandbox(int input, int output);
+// Compiles the sandbox's filter, once: called before forking, it spares each child the work.
+void PrepareDecodeSandbox();
 
 // The signal's short name ("SIGSEGV"), or its number.
 std::string SignalName(int signal);

@@ -17,9 +17,11 @@ class PageBuffer {
     // An empty buffer when the memory cannot be had.
     static PageBuffer Allocate(size_t bytes);
     // `bytes` bytes of the file `descriptor` from `offset` (a multiple of the page size), mapped
-    // shared and writable: what a process writes there, another that maps the file sees. Empty
-    // when the file cannot be mapped.
-    static PageBuffer MapShared(int descriptor, uint64_t offset, size_t bytes);
+    // shared and writable: what a process writes there, another that maps the file sees. Its
+    // pages are put in place at once, made for writing when `filling` (the file's pages are then
+    // allocated), else as they are. Empty when the file cannot be mapped.
+    enum class Use { Filling, Reading };
+    static PageBuffer MapShared(int descriptor, uint64_t offset, size_t bytes, Use use);
 
     uint8_t* Data() const { return m_data; }
     size_t Size() const { return m_size; }

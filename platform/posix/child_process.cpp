@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <seccomp.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -143,12 +149,12 @@ bool AllowIf(scmp_filter_ctx filter, int call, scmp_arg_cmp test) {
     return seccomp_rule_add_array(filter, SCMP_ACT_ALLOW, call, 1, &test) == 0;
 }
 
-bool AllowOn(scmp_filter_ctx filter, int call, int descriptor) {
+bool AllowOn(scmp_filter_ctx filter, int call, uint32_t descriptor) {
     return AllowIf(filter, call, Argument(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(descriptor)));
 }
 
 // Writes to `output` pass; writes elsewhere fail with EPERM instead of ending the child.
-bool AllowWriteOnlyOn(scmp_filter_ctx filter, int call, int output) {
+bool AllowWriteOnlyOn(scmp_filter_ctx filter, int call, uint32_t output) {
     const scmp_arg_cmp elsewhere = Argument(0, SCMP_CMP_NE, static_cast<scmp_datum_t>(output));
     return AllowOn(filter, call, output) &&
            seccomp_rule_add_array(filter, SCMP_ACT_ERRNO(EPERM), call, 1, &elsewhere) == 0;
@@ -159,7 +165,7 @@ bool AllowWithoutExec(scmp_filter_ctx filter, int call) {
     return AllowIf(filter, call, Argument(2, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
 }
 
-bool AddDecodeRules(scmp_filter_ctx filter, int input, int output) {
+bool AddDecodeRules(scmp_filter_ctx filter, uint32_t input, uint32_t output, uint32_t process) {
     bool ok = true;
     // The input: read at offsets or in sequence (stdio), measured.
     for (int call : {SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(readv), SCMP_SYS(preadv), SCMP_SYS(lseek)}) {
@@ -189,9 +195,44 @@ bool AddDecodeRules(scmp_filter_ctx filter, int input, int output) {
     }
     // abort() and raise() signal the child itself only.
     for (int call : {SCMP_SYS(tgkill), SCMP_SYS(tkill)}) {
-        ok = ok && AllowIf(filter, call, Argument(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(getpid())));
+        ok = ok && AllowIf(filter, call, Argument(0, SCMP_CMP_EQ, process));
     }
     return ok;
+}
+
+// The filter is compiled once, by libseccomp, with stand-ins for the two descriptors and the
+// process number, which each child writes into its copy: compiling costs most of a millisecond,
+// loading a few microseconds. The stand-ins are values no other comparison of the filter uses.
+constexpr uint32_t kInputStandIn = 0x6b690001;
+constexpr uint32_t kOutputStandIn = 0x6b690002;
+constexpr uint32_t kProcessStandIn = 0x6b690003;
+
+std::optional<std::vector<sock_filter>> Compile() {
+    const scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
+    if (!filter) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<sock_filter>> program;
+    const int exported = memfd_create("kivota-filter", MFD_CLOEXEC);
+    struct stat info {};
+    if (exported >= 0 && AddDecodeRules(filter, kInputStandIn, kOutputStandIn, kProcessStandIn) &&
+        seccomp_export_bpf(filter, exported) == 0 && fstat(exported, &info) == 0 && info.st_size > 0 &&
+        info.st_size % static_cast<off_t>(sizeof(sock_filter)) == 0) {
+        std::vector<sock_filter> instructions(static_cast<size_t>(info.st_size) / sizeof(sock_filter));
+        if (pread(exported, instructions.data(), static_cast<size_t>(info.st_size), 0) == info.st_size) {
+            program = std::move(instructions);
+        }
+    }
+    if (exported >= 0) {
+        close(exported);
+    }
+    seccomp_release(filter);
+    return program;
+}
+
+const std::optional<std::vector<sock_filter>>& CompiledFilter() {
+    static const std::optional<std::vector<sock_filter>> program = Compile();
+    return program;
 }
 
 }  // namespace
@@ -229,24 +270,32 @@ ChildOutcome RunInChild(const std::function<int()>& work, const ChildLimits& lim
     return outcome;
 }
 
+void PrepareDecodeSandbox() {
+    CompiledFilter();
+}
+
 bool EnterDecodeSandbox(int input, int output) {
-    // Without this the kernel refuses a filter to a process that lacks CAP_SYS_ADMIN, and it keeps
-    // the child from gaining privileges in any other way.
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+    const std::optional<std::vector<sock_filter>>& compiled = CompiledFilter();
+    if (!compiled) {
         return false;
     }
-    const scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
-    if (!filter) {
-        return false;
+    std::vector<sock_filter> program = *compiled;
+    for (sock_filter& instruction : program) {
+        if (BPF_CLASS(instruction.code) == BPF_JMP && BPF_SRC(instruction.code) == BPF_K) {
+            for (const auto& [standIn, value] : {std::pair{kInputStandIn, input}, std::pair{kOutputStandIn, output},
+                                                 std::pair{kProcessStandIn, static_cast<int>(getpid())}}) {
+                if (instruction.k == standIn) {
+                    instruction.k = static_cast<uint32_t>(value);
+                }
+            }
+        }
     }
-    // The filter covers every thread of the process at once, the one waiting for the decoding
-    // thread included.
-    const bool entered = seccomp_attr_set(filter, SCMP_FLTATR_CTL_TSYNC, 1) == 0 &&
-                         AddDecodeRules(filter, input, output) && seccomp_load(filter) == 0;
-    // The filter is in the kernel now; the context only described it. Freeing it is the last
-    // thing done outside the filter that needs no allowed call beyond munmap and brk.
-    seccomp_release(filter);
-    return entered;
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    // Without no-new-privileges the kernel refuses a filter to a process that lacks
+    // CAP_SYS_ADMIN; it also keeps the child from gaining privileges in any other way. The filter
+    // covers every thread of the process at once, the one waiting for the decoding thread too.
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &filter) == 0;
 }
 
 std::string SignalName(int signal) {

@@ -47,20 +47,24 @@ PageBuffer PageBuffer::Allocate(size_t bytes) {
     return buffer;
 }
 
-PageBuffer PageBuffer::MapShared(int descriptor, uint64_t offset, size_t bytes) {
+PageBuffer PageBuffer::MapShared(int descriptor, uint64_t offset, size_t bytes, Use use) {
     PageBuffer buffer;
     if (bytes == 0) {
         return buffer;
     }
-    void* memory =
-        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, static_cast<off_t>(offset));
+    // The whole buffer is written by one side and read by the other: its pages at once, as above.
+    // Pages already there are mapped many at a time by MAP_POPULATE.
+    const int populate = use == Use::Reading ? MAP_POPULATE : 0;
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | populate, descriptor,
+                        static_cast<off_t>(offset));
     if (memory == MAP_FAILED) {
         return buffer;
     }
     buffer.m_data = static_cast<uint8_t*>(memory);
     buffer.m_size = bytes;
-    // The whole buffer is written by one side and read by the other: its pages at once, as above.
-    madvise(memory, bytes, MADV_POPULATE_WRITE);
+    if (use == Use::Filling) {
+        madvise(memory, bytes, MADV_POPULATE_WRITE);
+    }
     return buffer;
 }
 
