@@ -96,7 +96,7 @@ TEST_F(DecodeChildTest, ConvertsAGoodFileAndReportsNothing) {
 
 // The bundled sample with byte 58 set to 0: its first image's Compression tag is renumbered, and
 // LibRaw's thumbnail reader corrupts its heap on it when it looks for the preview; the C library
-// then aborts the decoder.
+// then aborts the decoder, or the damage makes it crash first, as the heap it inherited lies.
 TEST_F(DecodeChildTest, AFileThatCorruptsTheDecoderFailsAlone) {
     std::string bytes = ReadBytes(std::string(KIVOTA_TEST_DATA) + "/../examples/sample.dng");
     ASSERT_GT(bytes.size(), 58u);
@@ -106,7 +106,7 @@ TEST_F(DecodeChildTest, AFileThatCorruptsTheDecoderFailsAlone) {
     EXPECT_FALSE(result.converted);
     EXPECT_EQ(result.sourceBitDepth, 0);
     // AddressSanitizer finds the overflow itself and ends the decoder its own way.
-    EXPECT_NE(result.loadFailure.find(kAddressSanitizer ? "the decoder" : "crashed (SIGABRT)"), std::string::npos)
+    EXPECT_EQ(result.loadFailure.rfind(kAddressSanitizer ? "the decoder" : "the decoder crashed (SIG", 0), 0u)
         << result.loadFailure;
     EXPECT_EQ(Written({"crash.dng"}), std::vector<std::string>{});
     // The program goes on: the next file converts.

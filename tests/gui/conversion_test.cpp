@@ -252,8 +252,8 @@ TEST_F(ConversionTest, BreakingOffWithNoLetsTheRunFinish) {
     EXPECT_EQ(seen.endText, "Files converted: 1 of 1");
 }
 
-// The bundled sample with byte 58 set to 0 makes LibRaw corrupt its heap and the C library abort
-// the decoder; the window program shows why and converts the next file.
+// The bundled sample with byte 58 set to 0 makes LibRaw corrupt its heap, and the decoder crashes
+// or the C library aborts it; the window program shows why and converts the next file.
 TEST_F(ConversionTest, AFileThatCrashesTheDecoderFailsAndTheNextConverts) {
     std::string bytes = ReadBytes(std::string(KIVOTA_TEST_DATA) + "/../examples/sample.dng");
     bytes[58] = 0;
@@ -264,7 +264,7 @@ TEST_F(ConversionTest, AFileThatCrashesTheDecoderFailsAndTheNextConverts) {
     WatchProgress(failed, window);
     window.StartConversion();
     EXPECT_EQ(failed.endText, "Files converted: 0 of 1");
-    EXPECT_EQ(failed.endFailure, "the decoder crashed (SIGABRT)");
+    EXPECT_EQ(failed.endFailure.rfind("the decoder crashed (SIG", 0), 0u) << failed.endFailure;
     EXPECT_EQ(FileSize(temp / "crash.bmp"), -1);
 
     WriteDng(temp / "photo.dng", DngOptions{});
