@@ -3,6 +3,13 @@
 #include <cstdint>
 #include <string>
 
+// What the options window changed for the main window to redo.
+enum AppearanceChange : int32_t {
+    kAppearanceUnchanged = 0,
+    kAppearanceTheme = 1,     // every picture set and everything drawn from it
+    kAppearanceIconSize = 2,  // only the toolbar's icon size
+};
+
 // The state of the current run, shared by the front ends, the job list and the pipeline; the
 // worker copies each file's result into it. Never stored in a file. Folders end in "/" once a run
 // has started.
@@ -26,6 +33,8 @@ struct RunState {
     int32_t resultHeight = 0;
     int32_t nameRandom = 0;   // %rnd%, 1 to 99999
     int32_t nameCounter = 0;  // %n%, from 1
+    int32_t appearanceChange = kAppearanceUnchanged;  // set by the options window, consumed by the main window
+    int32_t optionsStartPage = 0;  // the page the options window opens on next; 0 after each opening
 };
 
 // Brings the run to its starting values: the program's folder, fresh name counters, no input,

@@ -101,8 +101,9 @@ void StampWebAddress(QImage& image) {
 // The built-in pictures with the chosen theme over them, from the "gfx" folder beside the program.
 void LoadPictures(ProcessRecords& process, ImageSets& images) {
     LoadBuiltinImages(images);
-    const std::string themeFolder = std::string(FolderOf(ProgramFile())) + "gfx/";
-    LoadTheme(images, process.settings.app, ListThemes(themeFolder), themeFolder, ThemeParts{});
+    images.themeFolder = std::string(FolderOf(ProgramFile())) + "gfx/";
+    images.themes = ListThemes(images.themeFolder);
+    LoadTheme(images, process.settings.app, images.themes, images.themeFolder, ThemeParts{});
 }
 
 }  // namespace

@@ -8,14 +8,20 @@
 
 #include "app/settings.h"
 
+// Theme name (archive file name without ".zip") to display name.
+using ThemeList = std::map<std::string, std::string>;
+
 // The pictures of the window program: three named sets, filled with built-in pictures and then
-// replaced entry by entry from the chosen theme archive, and two fixed pictures.
+// replaced entry by entry from the chosen theme archive, and two fixed pictures; with the themes
+// installed when the program started, which the options window offers.
 struct ImageSets {
     std::map<std::string, QImage> buttons;       // ButtonImages: Convert (64 px), InFiles, InFolder (48 px)
     std::map<std::string, QImage> menuIcons;     // MenuIcons: always 16 px
     std::map<std::string, QImage> toolbarIcons;  // ToolbarIcons: 16 px built in, IconPixels from a theme
     QImage banner;                               // 360 x 40, shown by the About window
     QImage picture;                              // 270 x 75
+    std::string themeFolder;                     // the program's folder + "gfx/"
+    ThemeList themes;
 };
 
 // The keys of ButtonImages, and of MenuIcons and ToolbarIcons, in registration order.
@@ -27,9 +33,6 @@ void LoadBuiltinImages(ImageSets& images);
 
 // Toolbar icon size in pixels for [Interface] UI Size; an unknown code gives 16.
 int IconPixels(int uiSize);
-
-// Theme name (archive file name without ".zip") to display name.
-using ThemeList = std::map<std::string, std::string>;
 
 // The themes in the theme folder (the program's folder + "gfx/").
 ThemeList ListThemes(const std::string& themeFolder);
