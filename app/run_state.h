@@ -33,7 +33,8 @@ struct RunState {
     int32_t resultHeight = 0;
     int32_t nameRandom = 0;   // %rnd%, 1 to 99999
     int32_t nameCounter = 0;  // %n%, from 1
-    int32_t appearanceChange = kAppearanceUnchanged;  // set by the options window, consumed by the main window
+    int32_t appearanceChange =
+        kAppearanceUnchanged;      // set by the options window, consumed by the main window
     int32_t optionsStartPage = 0;  // the page the options window opens on next; 0 after each opening
 };
 

@@ -30,5 +30,6 @@ bool AskBreakConversion(QWidget* parent) {
 
 bool ConfirmResetToDefaults(QWidget* parent) {
     return Ask(parent, QMessageBox::Question, LocalText("Msg", "Reset to Defaults"),
-               LocalText("Msg", "Ask reset to defaults"), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+               LocalText("Msg", "Ask reset to defaults"),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

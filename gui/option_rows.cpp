@@ -134,7 +134,8 @@ class ListRow : public BoundRow {
                 }
                 break;
             case ListFill::BitDepths:
-                SetNumber(settings, *m_setting, position < 1 ? 0 : ReadInteger(m_list->currentText().toStdString()));
+                SetNumber(settings, *m_setting,
+                          position < 1 ? 0 : ReadInteger(m_list->currentText().toStdString()));
                 break;
             case ListFill::Fonts:
                 if (position >= 0) {
@@ -204,7 +205,9 @@ class CheckRow : public BoundRow {
         m_check->setGeometry(MainPlace(kRowRight, context.metrics.fieldHeight));
     }
     void Fill(Settings& settings) override { m_check->setChecked(Number(settings) == 1); }
-    void Store(Settings& settings) const override { SetNumber(settings, *m_setting, m_check->isChecked() ? 1 : 0); }
+    void Store(Settings& settings) const override {
+        SetNumber(settings, *m_setting, m_check->isChecked() ? 1 : 0);
+    }
 
   private:
     QCheckBox* m_check = nullptr;
@@ -266,15 +269,18 @@ class SliderRow : public BoundRow {
 
         m_track = Numbered(new QSlider(Qt::Horizontal, &parent), spec.control, context);
         m_track->setRange(minimum + m_offset, maximum + m_offset);
-        m_spin = Numbered(m_real ? new GammaSpinBox(&parent) : new NumberSpinBox(&parent), spec.control + 1, context);
+        m_spin = Numbered(m_real ? new GammaSpinBox(&parent) : new NumberSpinBox(&parent), spec.control + 1,
+                          context);
         m_spin->setRange(minimum, maximum);
         const int spinWidth = WidthAtLeast(kPartWidth, *m_spin);
         const int spinX = kRowRight - spinWidth;
         m_track->setGeometry(MainPlace(spinX, context.metrics.fieldHeight));
         m_spin->setGeometry(spinX, m_top, spinWidth, context.metrics.fieldHeight);
 
-        QObject::connect(m_track, &QSlider::valueChanged, m_spin, [this](int value) { m_spin->setValue(value - m_offset); });
-        QObject::connect(m_spin, &QSpinBox::valueChanged, m_track, [this](int value) { m_track->setValue(value + m_offset); });
+        QObject::connect(m_track, &QSlider::valueChanged, m_spin,
+                         [this](int value) { m_spin->setValue(value - m_offset); });
+        QObject::connect(m_spin, &QSpinBox::valueChanged, m_track,
+                         [this](int value) { m_track->setValue(value + m_offset); });
     }
 
     void Fill(Settings& settings) override {
@@ -366,15 +372,17 @@ class ColourListRow : public BoundRow {
     // A colour the list lacks is added to it and to its list setting at once, so that it stays
     // on offer even when the window is cancelled.
     void ChooseListColor() {
-        const QColor chosen = QColorDialog::getColor(ToQColor(m_list->currentData().toUInt()), m_list->window());
+        const QColor chosen =
+            QColorDialog::getColor(ToQColor(m_list->currentData().toUInt()), m_list->window());
         if (!chosen.isValid()) {
             return;
         }
         const uint32_t colour = FromQColor(chosen);
         const std::string& colours = GetText(m_context.settings, m_listSetting);
         const std::vector<std::string> entries = ListEntries(colours);
-        const bool listed = std::any_of(entries.begin(), entries.end(),
-                                        [colour](const std::string& entry) { return HexColorToRgb(entry) == colour; });
+        const bool listed = std::any_of(entries.begin(), entries.end(), [colour](const std::string& entry) {
+            return HexColorToRgb(entry) == colour;
+        });
         if (!listed) {
             const std::string hex = RgbToHexColor(colour);
             AddColorItem(*m_list, colour, ColorDisplayName(hex));
@@ -400,7 +408,11 @@ class TextRow : public BoundRow {
             BrowseButton(parent);
         }
     }
-    void Fill(Settings& settings) override { m_field->setText(ToQString(GetText(settings, *m_setting))); }
+    void Fill(Settings& settings) override {
+        m_field->setText(ToQString(GetText(settings, *m_setting)));
+        // A text longer than the field shows its beginning.
+        m_field->setCursorPosition(0);
+    }
     void Store(Settings& settings) const override {
         SetText(settings, *m_setting, CleanFieldText(m_field->text().toStdString()));
     }
@@ -478,8 +490,8 @@ RowMetrics RowMetrics::Measure() {
     const QLineEdit field;
     const NumberSpinBox spin(nullptr);
     const QDateTimeEdit date;
-    metrics.fieldHeight = std::max({metrics.fieldHeight, field.sizeHint().height(), spin.sizeHint().height(),
-                                    date.sizeHint().height()});
+    metrics.fieldHeight = std::max(
+        {metrics.fieldHeight, field.sizeHint().height(), spin.sizeHint().height(), date.sizeHint().height()});
     metrics.pitch = std::max(metrics.pitch, std::max(metrics.fieldHeight, metrics.listHeight) + 7);
     return metrics;
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QPainter>
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
@@ -27,9 +28,13 @@ constexpr NamedColour kColourNames[] = {
     {"Orange", "FF8000"}, {"Brown", "804000"},  {"Violet", "8000FF"},
 };
 
+// A grey outline keeps a white or light colour visible against the list's background.
 QPixmap Swatch(uint32_t colour, int width, int height) {
     QPixmap picture(width, height);
     picture.fill(ToQColor(colour));
+    QPainter painter(&picture);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(0, 0, width - 1, height - 1);
     return picture;
 }
 

@@ -20,10 +20,11 @@ constexpr const char* kRle[] = {"RLE"};
 constexpr const char* kColourTable[] = {"Auto", "Exact"};
 constexpr const char* kExrCompression[] = {"None", "ZIP", "PIZ", "PXR24", "B44"};
 constexpr const char* kChroma[] = {"None", "Low", "Medium", "High"};
-constexpr const char* kJpegSave[] = {"Baseline Standard", "Baseline Simple", "Baseline Optimized", "Progressive"};
+constexpr const char* kJpegSave[] = {"Baseline Standard", "Baseline Simple", "Baseline Optimized",
+                                     "Progressive"};
 constexpr const char* kPngCompression[] = {"None", "ZLIB1", "ZLIB6", "ZLIB9"};
-constexpr const char* kTiffCompression[] = {"None",    "CCITTFAX3",    "CCITTFAX4", "PACKBITS", "DEFLATE",
-                                            "ADOBEDEFLATE", "LZW", "JPEG",      "LOGLUV"};
+constexpr const char* kTiffCompression[] = {"None",         "CCITTFAX3", "CCITTFAX4", "PACKBITS", "DEFLATE",
+                                            "ADOBEDEFLATE", "LZW",       "JPEG",      "LOGLUV"};
 constexpr const char* kColourModel[] = {"RGB", "CMYK"};
 constexpr const char* kRotationType[] = {"Simple Rotation", "Advanced Rotation"};
 constexpr const char* kResizeType[] = {"All Images", "Large Images"};
@@ -34,9 +35,9 @@ constexpr const char* kFontStyle[] = {"Regular", "Bold", "Italic", "Bold Italic"
 constexpr const char* kFontEffect[] = {"None", "Underline", "Strikeout"};
 constexpr const char* kAlignment[] = {"Align Left", "Align Center", "Align Right"};
 constexpr const char* kBoundary[] = {"Bound Image", "Bound Frame"};
-constexpr const char* kPosition[] = {"Top-Left",     "Top-Center",    "Top-Right",
-                                     "Middle-Left",  "Middle-Center", "Middle-Right",
-                                     "Bottom-Left",  "Bottom-Center", "Bottom-Right"};
+constexpr const char* kPosition[] = {"Top-Left",    "Top-Center",    "Top-Right",
+                                     "Middle-Left", "Middle-Center", "Middle-Right",
+                                     "Bottom-Left", "Bottom-Center", "Bottom-Right"};
 constexpr const char* kWatermarkSize[] = {"Fixed"};
 constexpr const char* kFileTimestamp[] = {"Current", "Original", "Custom"};
 constexpr const char* kFoldersHistory[] = {"Clean On Exit", "Keep Folders"};

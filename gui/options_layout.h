@@ -45,12 +45,12 @@ struct OptionRowSpec {
 
 struct OptionPanelSpec {
     int number;
-    int page;           // index of the page in the page list
-    int parent;         // the panel it lies in; 0 for the page's own panel
-    const char* group;  // settings group of its rows
+    int page;                      // index of the page in the page list
+    int parent;                    // the panel it lies in; 0 for the page's own panel
+    const char* group;             // settings group of its rows
     const char* title = nullptr;   // pages: text key of the page name
     const char* format = nullptr;  // per-format sub-panels: the format's extension
-    int scrollHeight = 0;          // scrolling panels: height of the scrolled area at the documented row pitch
+    int scrollHeight = 0;  // scrolling panels: height of the scrolled area at the documented row pitch
 };
 
 inline constexpr int kOptionPages = 9;

@@ -29,7 +29,8 @@ constexpr int kDocumentedPageHeight = 255;
 
 int RowCount(int panel) {
     const auto rows = OptionRows();
-    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [panel](const auto& row) { return row.panel == panel; }));
+    return static_cast<int>(
+        std::count_if(rows.begin(), rows.end(), [panel](const auto& row) { return row.panel == panel; }));
 }
 
 // Bottom of the last row of a panel, with the margin of its first row below it.
@@ -66,7 +67,8 @@ QWidget* OptionsPage::BuildPanel(const OptionPanelSpec& spec, QWidget& parent, c
     if (spec.scrollHeight > 0) {
         auto* scroll = new QScrollArea(&parent);
         inner = new QWidget;
-        inner->resize(kScrolledWidth, std::max(spec.scrollHeight, RowsHeight(spec.number, m_context.metrics)));
+        inner->resize(kScrolledWidth,
+                      std::max(spec.scrollHeight, RowsHeight(spec.number, m_context.metrics)));
         scroll->setWidget(inner);
         scroll->verticalScrollBar()->setSingleStep(kScrollStep);
         outer = scroll;
@@ -346,7 +348,8 @@ void WatermarkPage::ChooseWatermarkFont() {
     }
     std::string name = font.family().toStdString();
     std::erase(name, ',');
-    const int points = font.pointSize() > 0 ? font.pointSize() : static_cast<int>(std::lround(font.pointSizeF()));
+    const int points =
+        font.pointSize() > 0 ? font.pointSize() : static_cast<int>(std::lround(font.pointSizeF()));
     const int style = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
                       (font.strikeOut() ? 8 : 0);
 
@@ -367,9 +370,9 @@ void WatermarkPage::ChooseWatermarkImage() {
     auto* field = m_context.ControlAs<QLineEdit>(291);
     const QString filter = QtFileFilter(m_context.catalogue.WatermarkImageFilter());
     QString first = filter.section(QStringLiteral(";;"), 0, 0);
-    const QString file = QFileDialog::getOpenFileName(Panel().window(),
-                                                      ToQString(LocalText("Dialog", "Select Watermark Image")),
-                                                      field->text().trimmed(), filter, &first);
+    const QString file = QFileDialog::getOpenFileName(
+        Panel().window(), ToQString(LocalText("Dialog", "Select Watermark Image")), field->text().trimmed(),
+        filter, &first);
     if (!file.isEmpty()) {
         field->setText(file);
     }

@@ -43,8 +43,13 @@ QPushButton* Button(QWidget& window, int number, const char* key, int x, int y, 
 
 OptionsWindow::OptionsWindow(QWidget* mainWindow, ProcessRecords& process, const FormatCatalogue& catalogue,
                              const ImageSets& images)
-    : QDialog(mainWindow), m_process(process), m_context{process.settings, catalogue, images, RowMetrics::Measure(), {}} {
+    : QDialog(mainWindow),
+      m_process(process),
+      m_context{process.settings, catalogue, images, RowMetrics::Measure(), {}} {
     SetWindowNumber(this, 1);
+    // A title bar with the system menu and a close box; the window has one size.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(Text("Preferences", "Title"));
     const int pageHeight = PageAreaHeight(m_context.metrics);
 
@@ -76,7 +81,8 @@ OptionsWindow::OptionsWindow(QWidget* mainWindow, ProcessRecords& process, const
     }
     connect(m_pageList, &QListWidget::currentRowChanged, this, [this](int row) { ShowOptionsPage(row); });
 
-    const int buttonHeight = std::max(kButtonHeight, QPushButton(Text("Dialog", "Defaults")).sizeHint().height());
+    const int buttonHeight =
+        std::max(kButtonHeight, QPushButton(Text("Dialog", "Defaults")).sizeHint().height());
     const int buttonY = kPageY + pageHeight + 10;
     QPushButton* defaults = Button(*this, 332, "Defaults", 10, buttonY, buttonHeight);
     QPushButton* ok = Button(*this, 333, "OK", 420, buttonY, buttonHeight);

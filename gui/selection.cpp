@@ -62,7 +62,8 @@ void FillOutputFormatCombo(QComboBox& list, const FormatCatalogue& catalogue, co
         if (formats[i].empty()) {
             continue;
         }
-        list.addItem(icon, ToQString(catalogue.OutputFormatLabel(formats[i], withDescriptions)), static_cast<int>(i));
+        list.addItem(icon, ToQString(catalogue.OutputFormatLabel(formats[i], withDescriptions)),
+                     static_cast<int>(i));
         if (formats[i] == current) {
             selected = list.count() - 1;
         }

@@ -84,7 +84,8 @@ TEST_F(OptionValuesTest, ThemesAreOrderedWithoutRegardToCase) {
 }
 
 TEST_F(OptionValuesTest, ListEntriesAreTrimmedOfBlanks) {
-    EXPECT_EQ(ListEntries(" Arial ,Tahoma,  Verdana"), (std::vector<std::string>{"Arial", "Tahoma", "Verdana"}));
+    EXPECT_EQ(ListEntries(" Arial ,Tahoma,  Verdana"),
+              (std::vector<std::string>{"Arial", "Tahoma", "Verdana"}));
     EXPECT_EQ(ListEntries(""), (std::vector<std::string>{""}));
 }
 

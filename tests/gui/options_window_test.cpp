@@ -290,11 +290,11 @@ TEST_F(OptionsWindowTest, ListsHoldTheirItems) {
     EXPECT_EQ(Items(62), (std::vector<std::string>{"Auto", "1", "4", "8", "16", "24", "32"}));
     EXPECT_EQ(Items(113), (std::vector<std::string>{"RLE"}));
     EXPECT_EQ(Items(169), (std::vector<std::string>{"pixels", "percent"}));
-    EXPECT_EQ(Items(178), (std::vector<std::string>{"Box", "Bilinear", "B-Spline", "Bicubic", "Catmull-Rom Spline",
-                                                    "Lanczos"}));
+    EXPECT_EQ(Items(178), (std::vector<std::string>{"Box", "Bilinear", "B-Spline", "Bicubic",
+                                                    "Catmull-Rom Spline", "Lanczos"}));
     EXPECT_EQ(Items(240), (std::vector<std::string>{"Arial", "Tahoma", "Verdana"}));
-    EXPECT_EQ(Items(249), (std::vector<std::string>{"Black", "White", "Red", "Orange", "Yellow", "Green", "Aqua",
-                                                    "Blue", "Violet"}));
+    EXPECT_EQ(Items(249), (std::vector<std::string>{"Black", "White", "Red", "Orange", "Yellow", "Green",
+                                                    "Aqua", "Blue", "Violet"}));
     EXPECT_EQ(Items(285), (std::vector<std::string>{"Fixed"}));
     const int styleData[] = {0, 1, 2, 3};
     for (int i = 0; i < 4; ++i) {
@@ -324,7 +324,8 @@ TEST_F(OptionsWindowTest, FillsEveryFormFromTheSettings) {
     EXPECT_TRUE(Checked(156));
     EXPECT_EQ(Spin(161), 90);
     EXPECT_EQ(Text(164), "FF8000");
-    EXPECT_EQ(Control<QToolButton>(163)->icon().pixmap(34, 12).toImage().pixelColor(5, 5), QColor(255, 128, 0));
+    EXPECT_EQ(Control<QToolButton>(163)->icon().pixmap(34, 12).toImage().pixelColor(5, 5),
+              QColor(255, 128, 0));
     EXPECT_EQ(Text(168), "50");
     EXPECT_EQ(Text(169), "percent");
     EXPECT_EQ(Text(172), "pixels");
@@ -524,11 +525,16 @@ TEST_P(ColourCorrectionTest, FollowsBrightnessContrastGammaAndInvert) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, ColourCorrectionTest,
-    testing::Values(CorrectionCase{"None", [](OptionsWindowTest&) {}, 0},
-                    CorrectionCase{"Gamma", [](OptionsWindowTest& test) { test.Control<QSlider>(191)->setValue(101); }, 1},
-                    CorrectionCase{"Brightness", [](OptionsWindowTest& test) { test.Control<QSpinBox>(186)->setValue(-3); }, 1},
-                    CorrectionCase{"Contrast", [](OptionsWindowTest& test) { test.Control<QSpinBox>(189)->setValue(4); }, 1},
-                    CorrectionCase{"Invert", [](OptionsWindowTest& test) { test.Control<QCheckBox>(194)->setChecked(true); }, 1}),
+    testing::Values(
+        CorrectionCase{"None", [](OptionsWindowTest&) {}, 0},
+        CorrectionCase{"Gamma", [](OptionsWindowTest& test) { test.Control<QSlider>(191)->setValue(101); },
+                       1},
+        CorrectionCase{"Brightness",
+                       [](OptionsWindowTest& test) { test.Control<QSpinBox>(186)->setValue(-3); }, 1},
+        CorrectionCase{"Contrast", [](OptionsWindowTest& test) { test.Control<QSpinBox>(189)->setValue(4); },
+                       1},
+        CorrectionCase{"Invert",
+                       [](OptionsWindowTest& test) { test.Control<QCheckBox>(194)->setChecked(true); }, 1}),
     [](const auto& edit) { return std::string(edit.param.name); });
 
 TEST_F(OptionsWindowTest, SpinBoxesReadTypedTextAndClampIt) {
@@ -578,9 +584,9 @@ TEST_F(OptionsWindowTest, GammaIsTypedAsARealWithTwoDecimals) {
 
 TEST_F(OptionsWindowTest, SlidersCoverTheSchemaRanges) {
     const std::tuple<int, int, int> ranges[] = {{98, 1, 100},  {161, 0, 360}, {186, -100, 100}, {192, 1, 999},
-                                               {201, 0, 255}, {232, 1, 255}, {264, 1, 255},    {270, 1, 255},
-                                               {283, 0, 360}, {288, 1, 200}, {297, 1, 255},    {310, 0, 360},
-                                               {315, 1, 200}, {327, 1, 50}};
+                                                {201, 0, 255}, {232, 1, 255}, {264, 1, 255},    {270, 1, 255},
+                                                {283, 0, 360}, {288, 1, 200}, {297, 1, 255},    {310, 0, 360},
+                                                {315, 1, 200}, {327, 1, 50}};
     for (const auto& [spin, minimum, maximum] : ranges) {
         EXPECT_EQ(Control<QSpinBox>(spin)->minimum(), minimum) << spin;
         EXPECT_EQ(Control<QSpinBox>(spin)->maximum(), maximum) << spin;
@@ -616,12 +622,11 @@ TEST_P(RawLoadRuleTest, EnablesTheRowsTheLoadReads) {
     EXPECT_FALSE(Control(53)->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, RawLoadRuleTest,
-                         testing::Values(RawRuleCase{kRawLoadPreview, false, false},
-                                         RawRuleCase{kRawLoadRgb8, true, false}, RawRuleCase{kRawLoadRgb16, true, false},
-                                         RawRuleCase{kRawLoadRgb24, false, false},
-                                         RawRuleCase{kRawLoadRgb48Half, false, true},
-                                         RawRuleCase{kRawLoadRgb48, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, RawLoadRuleTest,
+    testing::Values(RawRuleCase{kRawLoadPreview, false, false}, RawRuleCase{kRawLoadRgb8, true, false},
+                    RawRuleCase{kRawLoadRgb16, true, false}, RawRuleCase{kRawLoadRgb24, false, false},
+                    RawRuleCase{kRawLoadRgb48Half, false, true}, RawRuleCase{kRawLoadRgb48, false, true}));
 
 TEST_F(OptionsWindowTest, CheckBoxesEnableTheirRowsAndKeepTheirValues) {
     settings().conversion.transform.imageRotation = 30;
@@ -766,7 +771,8 @@ TEST_F(OptionsWindowTest, SwatchesTakeTheChosenColour) {
     AnswerColourChooser(QColor(0x12, 0x34, 0x56));
     Control<QToolButton>(163)->click();
     EXPECT_EQ(Text(164), "123456");
-    EXPECT_EQ(Control<QToolButton>(163)->icon().pixmap(34, 12).toImage().pixelColor(1, 1), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(Control<QToolButton>(163)->icon().pixmap(34, 12).toImage().pixelColor(1, 1),
+              QColor(0x12, 0x34, 0x56));
     AnswerColourChooser(QColor());
     Control<QToolButton>(163)->click();
     EXPECT_EQ(Text(164), "123456");
@@ -891,7 +897,9 @@ class OptionsFitTest : public OptionsWindowTest, public testing::WithParamInterf
 };
 
 bool Inside(const QWidget& widget, const QWidget& panel) {
-    const QRect area = qobject_cast<const QScrollArea*>(&panel) ? QRect(QPoint(), qobject_cast<const QScrollArea*>(&panel)->widget()->size()) : panel.rect();
+    const QRect area = qobject_cast<const QScrollArea*>(&panel)
+                           ? QRect(QPoint(), qobject_cast<const QScrollArea*>(&panel)->widget()->size())
+                           : panel.rect();
     return area.contains(widget.geometry());
 }
 
@@ -913,11 +921,13 @@ TEST_P(OptionsFitTest, EveryPageFitsItsArea) {
                 !qobject_cast<QCheckBox*>(control) && !qobject_cast<QScrollArea*>(control)) {
                 EXPECT_LE(control->sizeHint().height(), control->height()) << number;
             }
-            if (qobject_cast<QSpinBox*>(control) || (row.form == RowForm::Number && number == row.control + 1)) {
+            if (qobject_cast<QSpinBox*>(control) ||
+                (row.form == RowForm::Number && number == row.control + 1)) {
                 EXPECT_LE(control->sizeHint().width(), control->width()) << number;
             }
             if (auto* list = qobject_cast<QComboBox*>(control)) {
-                EXPECT_LE(list->view()->sizeHintForColumn(0), std::max(list->width(), list->view()->minimumWidth()))
+                EXPECT_LE(list->view()->sizeHintForColumn(0),
+                          std::max(list->width(), list->view()->minimumWidth()))
                     << number;
             }
         }
@@ -926,7 +936,8 @@ TEST_P(OptionsFitTest, EveryPageFitsItsArea) {
     const auto rows = OptionRows();
     for (size_t i = 1; i < rows.size(); ++i) {
         if (rows[i].panel == rows[i - 1].panel) {
-            EXPECT_FALSE(Control(rows[i - 1].control)->geometry().intersects(Control(rows[i].control)->geometry()))
+            EXPECT_FALSE(
+                Control(rows[i - 1].control)->geometry().intersects(Control(rows[i].control)->geometry()))
                 << rows[i].control;
         }
     }
