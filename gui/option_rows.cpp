@@ -30,7 +30,7 @@ QString PreferencesText(const char* key) {
     return ToQString(LocalText("Preferences", key));
 }
 
-// The widths of the documented rows: a number field's unit list and a slider's spin box are 70
+// The base widths of a row's parts: a number field's unit list and a slider's spin box are 70
 // pixels wide at the right end; a swatch button is 44 wide and its text follows 6 pixels after it;
 // a "..." button is 22 pixels square, 5 pixels after its list or field.
 constexpr int kPartWidth = 70;
@@ -48,8 +48,8 @@ T* Numbered(T* control, int number, OptionsContext& context) {
 }
 
 // Where a part of a row ends up: full height for the font, never narrower than it needs.
-int WidthAtLeast(int documented, const QWidget& control) {
-    return std::max(documented, control.sizeHint().width());
+int WidthAtLeast(int base, const QWidget& control) {
+    return std::max(base, control.sizeHint().width());
 }
 
 class BoundRow : public OptionRow {

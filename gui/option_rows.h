@@ -17,7 +17,7 @@ class QWidget;
 // controls from its line of the layout table and moving the value between the controls and the
 // setting. Edits stay in the controls until the window stores them.
 
-// Row sizes for the application's font: the documented sizes (rows 30 pixels apart, labels 160
+// Row sizes for the application's font: the base sizes (rows 30 pixels apart, labels 160
 // wide, fields 20 and lists 21 high), grown where the font and style need more.
 struct RowMetrics {
     int pitch = 30;

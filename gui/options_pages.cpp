@@ -25,7 +25,7 @@ namespace {
 // Scrolled areas are 420 pixels wide and scroll by 10 pixels.
 constexpr int kScrolledWidth = 420;
 constexpr int kScrollStep = 10;
-constexpr int kDocumentedPageHeight = 255;
+constexpr int kBasePageHeight = 255;
 
 int RowCount(int panel) {
     const auto rows = OptionRows();
@@ -42,7 +42,7 @@ int RowsHeight(int panel, const RowMetrics& metrics) {
 }  // namespace
 
 int PageAreaHeight(const RowMetrics& metrics) {
-    int height = kDocumentedPageHeight;
+    int height = kBasePageHeight;
     for (const OptionPanelSpec& panel : OptionPanels()) {
         if (panel.scrollHeight == 0) {
             // Panels inside a page start one row pitch down, below the page's first row.

@@ -48,7 +48,7 @@ class OptionsPage {
     std::vector<std::function<void()>> m_rules;
 };
 
-// The height of the page area: the documented 255 pixels, or what the tallest page that does not
+// The height of the page area: 255 pixels, or what the tallest page that does not
 // scroll needs with the rows' sizes.
 int PageAreaHeight(const RowMetrics& metrics);
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-// The documented geometry: a page list at the left, the header band and the page to its right,
+// The window's geometry: a page list at the left, the header band and the page to its right,
 // the buttons below; the page area's height grows with the rows' sizes.
 constexpr int kWindowWidth = 600;
 constexpr QRect kHeaderPlace(140, 10, 450, 30);

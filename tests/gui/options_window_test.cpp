@@ -206,7 +206,7 @@ std::map<std::string, std::string> Snapshot(const Settings& s) {
     return values;
 }
 
-TEST_F(OptionsWindowTest, HasTheDocumentedFrame) {
+TEST_F(OptionsWindowTest, HasItsFrameAndButtons) {
     EXPECT_EQ(Window().property(kWindowNumber).toInt(), 1);
     EXPECT_EQ(Window().windowTitle().toStdString(), "Preferences...");
     EXPECT_EQ(Window().size(), QSize(600, 350));
@@ -444,7 +444,7 @@ TEST_F(OptionsWindowTest, CodesWithoutAnItemAreKept) {
     EXPECT_EQ(process.run.appearanceChange, kAppearanceUnchanged);
 }
 
-TEST_F(OptionsWindowTest, ValuesOutsideTheFormsShowAsDocumented) {
+TEST_F(OptionsWindowTest, ValuesTheFormsCannotShowFallBack) {
     settings().conversion.frame.solidLeftColor = "12345";
     settings().conversion.adjustment.imageGamma = std::numeric_limits<float>::quiet_NaN();
     settings().conversion.watermark.fontColor = "ABCDEF";
