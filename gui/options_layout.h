@@ -50,7 +50,7 @@ struct OptionPanelSpec {
     const char* group;             // settings group of its rows
     const char* title = nullptr;   // pages: text key of the page name
     const char* format = nullptr;  // per-format sub-panels: the format's extension
-    int scrollHeight = 0;  // scrolling panels: height of the scrolled area at the base row pitch
+    int scrollHeight = 0;          // scrolling panels: height of the scrolled area at the base row pitch
 };
 
 inline constexpr int kOptionPages = 9;
