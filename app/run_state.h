@@ -31,10 +31,12 @@ struct RunState {
     int32_t sourceBitDepth = 0;     // bits per pixel of the current image as loaded
     int32_t resultWidth = 0;        // size of the current image right after the resize stage
     int32_t resultHeight = 0;
-    int32_t nameRandom = 0;   // %rnd%, 1 to 99999
-    int32_t nameCounter = 0;  // %n%, from 1
-    int32_t appearanceChange =
-        kAppearanceUnchanged;      // set by the options window, consumed by the main window
+    int32_t nameRandom = 0;     // %rnd%, 1 to 99999
+    int32_t nameCounter = 0;    // %n%, from 1
+    std::string converterFrom;  // cleaned extensions of the last converter search
+    std::string converterTo;
+    // Set by the options window, consumed by the main window.
+    int32_t appearanceChange = kAppearanceUnchanged;
     int32_t optionsStartPage = 0;  // the page the options window opens on next; 0 after each opening
 };
 
