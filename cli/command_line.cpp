@@ -129,7 +129,8 @@ std::string ProgramName() {
 }
 
 // Runs -u, -t, -v or -h when the first parameter asks for it.
-bool RunSpecialCommand(ProcessRecords& process, const SwitchLoop& loop, const std::string& name) {
+bool RunSpecialCommand(ProcessRecords& process, const SwitchLoop& loop) {
+    const std::string name = SwitchName(loop.Parameter(0));
     if (name == "-U") {
         StartUninstallNotice(process);
         return true;
@@ -180,6 +181,24 @@ std::string SwitchValue(std::string_view parameter) {
     return std::string(parameter);
 }
 
+bool NamesAnInput(const std::vector<std::string>& parameters) {
+    for (const std::string& parameter : parameters) {
+        const std::string name = SwitchName(TrimBlanks(parameter));
+        if (name == "-I" || name == "--INPUT") {
+            return true;
+        }
+    }
+    return false;
+}
+
+SwitchOutcome ApplySwitches(ProcessRecords& process, const std::vector<std::string>& parameters) {
+    SwitchLoop loop{parameters, 0, {}, false, false};
+    for (; loop.index < loop.Count() && loop.error.empty(); ++loop.index) {
+        ApplySwitch(loop, process, SwitchName(loop.Parameter(loop.index)));
+    }
+    return {loop.error, loop.quiet, loop.pause};
+}
+
 CommandLineOutcome RunCommandLine(ProcessRecords& process, const std::vector<std::string>& parameters) {
     if (parameters.empty()) {
         return CommandLineOutcome::StartWindowProgram;
@@ -189,29 +208,25 @@ CommandLineOutcome RunCommandLine(ProcessRecords& process, const std::vector<std
     ApplyDefaultSettings(process.settings, true);
     LoadTextTable();
 
-    SwitchLoop loop{parameters, 0, {}, false, false};
-    if (RunSpecialCommand(process, loop, SwitchName(loop.Parameter(0)))) {
+    if (RunSpecialCommand(process, SwitchLoop{parameters, 0, {}, false, false})) {
         return CommandLineOutcome::Finished;
     }
-    for (; loop.index < loop.Count() && loop.error.empty(); ++loop.index) {
-        ApplySwitch(loop, process, SwitchName(loop.Parameter(loop.index)));
-    }
-
-    if (loop.error.empty() && !process.run.commandLineInput) {
+    const SwitchOutcome outcome = ApplySwitches(process, parameters);
+    if (outcome.error.empty() && !process.run.commandLineInput) {
         return CommandLineOutcome::StartWindowProgram;
     }
-    if (!loop.error.empty()) {
-        PrintLine("Error: " + loop.error);
-        if (loop.pause) {
+    if (!outcome.error.empty()) {
+        PrintLine("Error: " + outcome.error);
+        if (outcome.pause) {
             WaitForKey();
         }
         return CommandLineOutcome::Finished;
     }
-    if (!loop.quiet) {
+    if (!outcome.quiet) {
         PrintBanner();
     }
-    RunConsoleBatch(process, loop.quiet);
-    if (loop.pause) {
+    RunConsoleBatch(process, outcome.quiet);
+    if (outcome.pause) {
         PrintLine("Press any key to exit.");
         WaitForKey();
     }

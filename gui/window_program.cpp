@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <cstdio>
 
 #include "app/product.h"
 #include "app/settings_file.h"
@@ -125,7 +126,9 @@ int RunWindowProgram(ProcessRecords& process) {
     if (process.settings.conversion.advanced.outFoldersHistory == 0) {
         process.settings.app.file.recentOutFolders.clear();
     }
-    SaveSettings(process.settings, process.configPath);
+    if (const std::string notSaved = SaveSettings(process.settings, process.configPath); !notSaved.empty()) {
+        std::fprintf(stderr, "kivota: %s\n", notSaved.c_str());
+    }
     return 0;
 }
 
