@@ -64,7 +64,7 @@ void IniFile::Parse(std::string_view text) {
             continue;
         }
         if (line.front() == ';') {
-            AddLine(m_groups.back(), {LineKind::Comment, {}, std::string(line.substr(1))});
+            m_groups.back().Add({LineKind::Comment, {}, std::string(line.substr(1))});
         } else if (line.front() == '[') {
             AddGroup(std::string(line.substr(1, line.find(']') - 1)));
         } else if (const size_t equals = line.find('='); equals != std::string_view::npos) {
@@ -76,25 +76,52 @@ void IniFile::Parse(std::string_view text) {
             while (!value.empty() && IsBlankOrTab(value.front())) {
                 value.remove_prefix(1);
             }
-            AddLine(m_groups.back(), {LineKind::Key, std::string(key), std::string(value)});
+            m_groups.back().Add({LineKind::Key, std::string(key), std::string(value)});
         }
         // A line without "=" is not a setting; it is dropped.
     }
 }
 
+size_t IniFile::KeyHash::operator()(std::string_view key) const {
+    // FNV-1a over the lower-cased bytes.
+    size_t hash = 14695981039346656037u;
+    for (char c : key) {
+        hash = (hash ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * 1099511628211u;
+    }
+    return hash;
+}
+
+bool IniFile::KeyEqual::operator()(std::string_view a, std::string_view b) const {
+    return EqualsIgnoreAsciiCase(a, b);
+}
+
+std::optional<size_t> IniFile::Group::Find(std::string_view key) const {
+    if (!firstKey) {
+        firstKey.emplace();
+        firstKey->reserve(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].kind == LineKind::Key) {
+                firstKey->try_emplace(lines[i].name, i);
+            }
+        }
+    }
+    const auto found = firstKey->find(key);
+    return found == firstKey->end() ? std::nullopt : std::optional<size_t>(found->second);
+}
+
+void IniFile::Group::Add(Line line) {
+    if (firstKey && line.kind == LineKind::Key) {
+        firstKey->try_emplace(line.name, lines.size());
+    }
+    lines.push_back(std::move(line));
+}
+
 void IniFile::AddGroup(std::string name) {
     // Only the nameless lines before the first group answer to the empty name.
     if (!name.empty()) {
-        m_firstGroup.try_emplace(AsciiLower(name), m_groups.size());
+        m_firstGroup.try_emplace(name, m_groups.size());
     }
     m_groups.push_back({std::move(name), {}, {}});
-}
-
-void IniFile::AddLine(Group& group, Line line) {
-    if (line.kind == LineKind::Key) {
-        group.firstKey.try_emplace(AsciiLower(line.name), group.lines.size());
-    }
-    group.lines.push_back(std::move(line));
 }
 
 void IniFile::SelectGroup(std::string_view name) {
@@ -104,7 +131,7 @@ void IniFile::SelectGroup(std::string_view name) {
         m_selected = 0;
         return;
     }
-    const auto found = m_firstGroup.find(AsciiLower(name));
+    const auto found = m_firstGroup.find(name);
     m_selected = found == m_firstGroup.end() ? std::nullopt : std::optional<size_t>(found->second);
 }
 
@@ -113,8 +140,8 @@ const IniFile::Line* IniFile::FindKey(std::string_view key) const {
         return nullptr;
     }
     const Group& group = m_groups[*m_selected];
-    const auto found = group.firstKey.find(AsciiLower(key));
-    return found == group.firstKey.end() ? nullptr : &group.lines[found->second];
+    const std::optional<size_t> line = group.Find(key);
+    return line ? &group.lines[*line] : nullptr;
 }
 
 std::string IniFile::ReadIniText(std::string_view key, std::string_view fallback) const {
@@ -156,12 +183,11 @@ IniFile::Group& IniFile::SelectedForWriting() {
 
 void IniFile::WriteIniText(std::string_view key, std::string_view text) {
     Group& group = SelectedForWriting();
-    const auto found = group.firstKey.find(AsciiLower(key));
-    if (found != group.firstKey.end()) {
-        group.lines[found->second].value = SingleLine(text);
+    if (const std::optional<size_t> line = group.Find(key)) {
+        group.lines[*line].value = SingleLine(text);
         return;
     }
-    AddLine(group, {LineKind::Key, std::string(key), SingleLine(text)});
+    group.Add({LineKind::Key, std::string(key), SingleLine(text)});
 }
 
 void IniFile::WriteIniInteger(std::string_view key, int32_t value) {
@@ -173,7 +199,7 @@ void IniFile::WriteIniReal(std::string_view key, float value) {
 }
 
 void IniFile::WriteIniComment(std::string_view text) {
-    AddLine(SelectedForWriting(), {LineKind::Comment, {}, " " + SingleLine(text)});
+    SelectedForWriting().Add({LineKind::Comment, {}, " " + SingleLine(text)});
 }
 
 std::string IniFile::Serialise() const {

@@ -61,16 +61,30 @@ class IniFile {
         std::string name;   // key
         std::string value;  // key value (leading blanks removed) or comment text
     };
+    // Keys compared without regard to ASCII case, looked up by string_view.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const;
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using KeyIndex = std::unordered_map<std::string, size_t, KeyHash, KeyEqual>;
+
     struct Group {
         std::string name;
         std::vector<Line> lines;
-        // Lower-cased key to the index of its first line.
-        std::unordered_map<std::string, size_t> firstKey;
+        // The first line of each key, built at the first lookup: profiles are only walked.
+        mutable std::optional<KeyIndex> firstKey;
+
+        // The index of the key's first line; none when the group lacks the key.
+        std::optional<size_t> Find(std::string_view key) const;
+        void Add(Line line);
     };
 
     void Parse(std::string_view text);
     void AddGroup(std::string name);
-    static void AddLine(Group& group, Line line);
     const Line* FindKey(std::string_view key) const;
     // The selected group, added at the end of the file when it is missing.
     Group& SelectedForWriting();
@@ -78,8 +92,8 @@ class IniFile {
 
     // m_groups[0] holds the lines before the first group line and has no group line of its own.
     std::vector<Group> m_groups = std::vector<Group>(1);
-    // Lower-cased group name to the first group of that name.
-    std::unordered_map<std::string, size_t> m_firstGroup;
+    // The first group of each name.
+    KeyIndex m_firstGroup;
     std::string m_group;
     std::optional<size_t> m_selected = 0;  // none when the file lacks the selected group
     size_t m_walk = 0;

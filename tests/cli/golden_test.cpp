@@ -676,12 +676,21 @@ TEST(SingleInstanceTest, SecondCopyEndsSilently) {
 
 // A lock that cannot be taken for any other reason is no second copy: the program says so in one
 // line and runs without it.
-class UnusableLockTest : public testing::TestWithParam<std::function<ProgramOptions(const TempFolder&)>> {};
+struct LockCase {
+    std::string name;
+    std::function<ProgramOptions(const TempFolder&)> options;  // prepares the folder, too
+};
+std::ostream& operator<<(std::ostream& out, const LockCase& c) {
+    return out << c.name;
+}
+
+class UnusableLockTest : public testing::TestWithParam<LockCase> {};
 
 TEST_P(UnusableLockTest, SaysSoAndConverts) {
     TempFolder dir;
     MakeFixtures(dir);
-    const ProgramResult result = RunProgram(KIVOTA_BINARY, {"-q", "-i", dir / "photo.dng"}, GetParam()(dir));
+    const ProgramResult result =
+        RunProgram(KIVOTA_BINARY, {"-q", "-i", dir / "photo.dng"}, GetParam().options(dir));
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(result.err.starts_with("kivota: cannot take the single-instance lock (")) << result.err;
@@ -693,35 +702,43 @@ const std::string kLockName = "Lumarix RAW to BMP 2.8.lock";
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, UnusableLockTest,
-    testing::Values(
-        // The runtime folder is missing, or is a file.
-        [](const TempFolder& dir) { return ProgramOptions{{"XDG_RUNTIME_DIR=" + dir / "missing"}}; },
-        [](const TempFolder& dir) { return ProgramOptions{{"XDG_RUNTIME_DIR=" + dir / "photo.jpg"}}; },
-        // A folder, or a link planted where the lock file goes.
-        [](const TempFolder& dir) {
-            mkdir((dir / kLockName).c_str(), 0700);
-            return ProgramOptions{{"XDG_RUNTIME_DIR=" + dir.path()}};
-        },
-        [](const TempFolder& dir) {
-            symlink((dir / "victim").c_str(), (dir / kLockName).c_str());
-            return ProgramOptions{{"XDG_RUNTIME_DIR=" + dir.path()}};
-        },
-        // Without a runtime folder: a per-user folder someone else made, or one open to others.
-        [](const TempFolder& dir) {
-            const std::string folder = dir / ("kivota-" + std::to_string(getuid()));
-            mkdir(folder.c_str(), 0777);
-            chmod(folder.c_str(), 0777);
-            return ProgramOptions{{"TMPDIR=" + dir.path()}, {"XDG_RUNTIME_DIR"}};
-        },
-        [](const TempFolder& dir) {
-            const std::string folder = dir / ("kivota-" + std::to_string(getuid()));
-            // Only root can give a folder away; others test the open folder once more.
-            mkdir(folder.c_str(), 0700);
-            if (chown(folder.c_str(), getuid() + 1, getgid()) != 0) {
-                chmod(folder.c_str(), 0777);
-            }
-            return ProgramOptions{{"TMPDIR=" + dir.path()}, {"XDG_RUNTIME_DIR"}};
-        }));
+    testing::Values(LockCase{"MissingRuntimeFolder",
+                             [](const TempFolder& dir) {
+                                 return ProgramOptions{{"XDG_RUNTIME_DIR=" + dir / "missing"}};
+                             }},
+                    LockCase{"RuntimeFolderIsAFile",
+                             [](const TempFolder& dir) {
+                                 return ProgramOptions{{"XDG_RUNTIME_DIR=" + dir / "photo.jpg"}};
+                             }},
+                    LockCase{"FolderInTheLocksPlace",
+                             [](const TempFolder& dir) {
+                                 mkdir((dir / kLockName).c_str(), 0700);
+                                 return ProgramOptions{{"XDG_RUNTIME_DIR=" + dir.path()}};
+                             }},
+                    LockCase{"LinkInTheLocksPlace",
+                             [](const TempFolder& dir) {
+                                 symlink((dir / "victim").c_str(), (dir / kLockName).c_str());
+                                 return ProgramOptions{{"XDG_RUNTIME_DIR=" + dir.path()}};
+                             }},
+                    // Without a runtime folder: a per-user folder open to others, or one someone else made.
+                    LockCase{"PrivateFolderOpenToOthers",
+                             [](const TempFolder& dir) {
+                                 const std::string folder = dir / ("kivota-" + std::to_string(getuid()));
+                                 mkdir(folder.c_str(), 0777);
+                                 chmod(folder.c_str(), 0777);
+                                 return ProgramOptions{{"TMPDIR=" + dir.path()}, {"XDG_RUNTIME_DIR"}};
+                             }},
+                    LockCase{"PrivateFolderOfAnotherUser",
+                             [](const TempFolder& dir) {
+                                 const std::string folder = dir / ("kivota-" + std::to_string(getuid()));
+                                 // Only root can give a folder away; others test the open folder once more.
+                                 mkdir(folder.c_str(), 0700);
+                                 if (chown(folder.c_str(), getuid() + 1, getgid()) != 0) {
+                                     chmod(folder.c_str(), 0777);
+                                 }
+                                 return ProgramOptions{{"TMPDIR=" + dir.path()}, {"XDG_RUNTIME_DIR"}};
+                             }}),
+    [](const testing::TestParamInfo<LockCase>& param) { return param.param.name; });
 
 TEST(SingleInstanceTest, WithoutARuntimeFolderTheLockLivesInAPrivateFolder) {
     TempFolder dir;
