@@ -852,7 +852,9 @@ TEST_F(ProgramLocationTest, AnUnreadableLocationStopsTheProgram) {
         RunProgram("/proc/self/fd/" + std::to_string(deepest) + "/kivota", {"-q", "-i", input}, options);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "kivota: cannot read the program's own location (/proc/self/exe); stopping\n");
+    // A sanitizer's runtime, when there is one, warns about the location first.
+    EXPECT_EQ(SplitLines(result.err).back(),
+              "kivota: cannot read the program's own location (/proc/self/exe); stopping");
     EXPECT_EQ(FileSize("/kivota-location-test.bmp"), -1);
     EXPECT_EQ(FileSize(work / "kivota-location-test.bmp"), -1);
 }
