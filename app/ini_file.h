@@ -18,7 +18,8 @@
 //
 // Writing: UTF-8 with a byte-order mark and an empty first line, CR LF line ends, "key = value".
 //
-// Reading and every lookup take time in proportion to the file's size, however many keys it holds.
+// Reading a file and all the lookups in it take time in proportion to its size, however many
+// keys it holds.
 class IniFile {
   public:
     // Largest file the reader accepts.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/jpeg_exif.h"
 #include "platform/files.h"
 
 namespace {
@@ -29,6 +30,30 @@ Bitmap LoadFromStream(FREE_IMAGE_FORMAT format, const InputFile& file, int flags
     std::rewind(file.Stream());
     FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
     return Bitmap(FreeImage_LoadFromHandle(format, &io, file.Stream(), flags));
+}
+
+struct MemoryStreamCloser {
+    void operator()(FIMEMORY* stream) const { FreeImage_CloseMemory(stream); }
+};
+
+// The library's EXIF reader reads far past a hostile EXIF directory and crashes; a JPEG whose EXIF
+// is not sound is decoded without it.
+Bitmap LoadJpeg(const InputFile& file) {
+    if (file.Size() < 2 || file.Size() > UINT32_MAX) {
+        return nullptr;
+    }
+    std::string bytes(static_cast<size_t>(file.Size()), '\0');
+    std::rewind(file.Stream());
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.Stream()));
+    if (!bytes.starts_with("\xFF\xD8")) {
+        return nullptr;  // not a JPEG file: the decoder would refuse it at once
+    }
+    if (!HasSoundExif(bytes)) {
+        DropExif(bytes);
+    }
+    const std::unique_ptr<FIMEMORY, MemoryStreamCloser> memory(
+        FreeImage_OpenMemory(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
+    return Bitmap(FreeImage_LoadFromMemory(FIF_JPEG, memory.get(), JPEG_ACCURATE | JPEG_EXIFROTATE));
 }
 
 struct HeaderlessGeometry {
@@ -118,7 +143,7 @@ Bitmap LoadInputImage(const std::string& path, const ConversionSettings& setting
     if (Bitmap image = LoadFromStream(FIF_RAW, file, RawLoadFlags(settings))) {
         return image;
     }
-    if (Bitmap image = LoadFromStream(FIF_JPEG, file, JPEG_ACCURATE | JPEG_EXIFROTATE)) {
+    if (Bitmap image = LoadJpeg(file)) {
         return image;
     }
     return LoadHeaderless(file, HeaderlessMode::Rgb16, settings);

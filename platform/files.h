@@ -90,7 +90,7 @@ class ReplacingFile {
     bool OpenNamed(const std::string& folder);
     // Links the unnamed file to a fresh temporary name in `folder`, for a rename over the target.
     bool LinkUnnamed(const std::string& folder);
-    void Forget();
+    void CloseDescriptor();
 
     int m_fd = -1;
     bool m_unnamed = false;

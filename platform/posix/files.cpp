@@ -194,7 +194,8 @@ bool ReplacingFile::Create(const std::string& target, Links links, Temporary tem
     if (!(temporary == Temporary::Unnamed && OpenUnnamed(folder)) && !OpenNamed(folder)) {
         return false;
     }
-    // A new file gets the permissions of any new file (0666 less the umask).
+    // A replaced file's permission bits pass on; a new file gets those of any new file (0666
+    // less the umask).
     if (keptMode && fchmod(m_fd, *keptMode) != 0) {
         Discard();
         return false;
@@ -268,7 +269,7 @@ bool ReplacingFile::Commit(Flush flush) {
         // temporary name that lives only until the rename below.
         if (linkat(AT_FDCWD, DescriptorPath(m_fd).c_str(), AT_FDCWD, m_target.c_str(), AT_SYMLINK_FOLLOW) ==
             0) {
-            Forget();
+            CloseDescriptor();
             return true;
         }
         ok = errno == EEXIST && LinkUnnamed(FolderPart(m_target));
@@ -285,7 +286,7 @@ bool ReplacingFile::Commit(Flush flush) {
     return false;
 }
 
-void ReplacingFile::Forget() {
+void ReplacingFile::CloseDescriptor() {
     if (m_fd >= 0) {
         close(m_fd);
         m_fd = -1;
@@ -294,7 +295,7 @@ void ReplacingFile::Forget() {
 }
 
 void ReplacingFile::Discard() {
-    Forget();
+    CloseDescriptor();
     if (!m_temporary.empty()) {
         unlink(m_temporary.c_str());
         KeepOnTerminationSignal(m_signalSlot);

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* group : {"", "CLI", "General", "general", "Output"}) {
         ini.SelectGroup(group);
         while (const std::optional<IniFile::KeyValue> entry = ini.NextIniKey()) {
-            // Every key the walk meets is found by its name.
-            if (ini.ReadIniText(entry->key, "\x01missing") == "\x01missing") {
+            // Every key the walk meets is found by its name (no value holds a line break).
+            if (ini.ReadIniText(entry->key, "\n") == "\n") {
                 std::abort();
             }
             ini.ReadIniInteger(entry->key, 0);
