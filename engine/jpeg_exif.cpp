@@ -106,7 +106,8 @@ template <typename Visit>
 bool ForEachExifSegment(std::string_view jpeg, Visit visit) {
     for (size_t at = jpeg.find(kExifStart); at != std::string_view::npos;
          at = jpeg.find(kExifStart, at + 1)) {
-        if (jpeg.substr(at + 4, kExifSignature.size()) != kExifSignature) {
+        if (jpeg.size() - at < 4 + kExifSignature.size() ||
+            jpeg.substr(at + 4, kExifSignature.size()) != kExifSignature) {
             continue;
         }
         const size_t length =

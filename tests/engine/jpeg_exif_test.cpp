@@ -87,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
     Segments, JpegExifTest,
     testing::Values(
         ExifCase{"NoExif", Picture(), true},
+        ExifCase{"MarkerAtTheEnd",
+                 Picture() + std::string("\xFF\xE1\x00\x10"
+                                         "Exif",
+                                         8),
+                 true},
         ExifCase{"Orientation", WithExifSegment(Picture(), kHeader + Directory({kOrientation}, 0)), true},
         ExifCase{"NotTiff", WithExifSegment(Picture(), "not tiff data"), true},
         ExifCase{"FirstDirectoryTooLong",
