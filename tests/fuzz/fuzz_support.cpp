@@ -12,8 +12,11 @@ void WriteSeeds(int argc, char** argv, const std::vector<std::string>& seeds) {
         if (argv[i][0] == '-') {
             continue;
         }
+        // Files given instead (inputs to run once) get no seeds.
         const std::filesystem::path folder = argv[i];
-        std::filesystem::create_directories(folder);
+        if (!std::filesystem::is_directory(folder)) {
+            return;
+        }
         for (size_t n = 0; n < seeds.size(); ++n) {
             std::ofstream out(folder / ("seed-" + std::to_string(n)), std::ios::binary | std::ios::trunc);
             out.write(seeds[n].data(), static_cast<std::streamsize>(seeds[n].size()));

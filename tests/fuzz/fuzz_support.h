@@ -9,9 +9,9 @@
 // What the libFuzzer harnesses share. Each harness makes its seed corpus in code and hands it to
 // WriteSeeds from LLVMFuzzerInitialize.
 
-// Writes the seeds as files "seed-<n>" into the first corpus folder on the command line (the
-// first argument that is not a libFuzzer flag), creating the folder when needed. Without a corpus
-// folder nothing is written.
+// Writes the seeds as files "seed-<n>" into the corpus folder on the command line (its first
+// argument that is not a libFuzzer flag). When that argument is a file to run, or there is none,
+// nothing is written.
 void WriteSeeds(int argc, char** argv, const std::vector<std::string>& seeds);
 
 // A file held in memory (memfd) under a path, for code that reads files by name.
