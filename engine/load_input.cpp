@@ -1,7 +1,10 @@
 #include "engine/load_input.h"
 
 #include <cmath>
+#include <memory>
+#include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/jpeg_exif.h"
@@ -39,15 +42,21 @@ struct MemoryStreamCloser {
 // The library's EXIF reader reads far past a hostile EXIF directory and crashes; a JPEG whose EXIF
 // is not sound is decoded without it.
 Bitmap LoadJpeg(const InputFile& file) {
-    if (file.Size() < 2 || file.Size() > UINT32_MAX) {
+    char start[2] = {};
+    std::rewind(file.Stream());
+    // Anything else is not a JPEG file, which the decoder refuses at once.
+    if (std::fread(start, 1, 2, file.Stream()) != 2 || start[0] != '\xFF' || start[1] != '\xD8' ||
+        file.Size() > UINT32_MAX) {
         return nullptr;
     }
-    std::string bytes(static_cast<size_t>(file.Size()), '\0');
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<size_t>(file.Size()));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     std::rewind(file.Stream());
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.Stream()));
-    if (!bytes.starts_with("\xFF\xD8")) {
-        return nullptr;  // not a JPEG file: the decoder would refuse it at once
-    }
     if (!HasSoundExif(bytes)) {
         DropExif(bytes);
     }
