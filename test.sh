@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite. Then builds the
-# settings, engine, platform and command-line tests and the fuzzers once more with clang,
-# AddressSanitizer and UndefinedBehaviorSanitizer, runs those tests (the command-line ones drive
-# the sanitized program) and gives each fuzzer a short run from its own seeds.
+# Installs what is missing, checks that the source folders include each other one way only, builds
+# everything and runs the whole test suite. Then builds the settings, engine, platform and
+# command-line tests and the fuzzers once more with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs those tests (the command-line ones drive the sanitized program)
+# and gives each fuzzer a short run from its own seeds.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/install-deps.sh"
+"$here/tools/check_layers.sh"
 "$here/tools/build.sh"
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)")
 

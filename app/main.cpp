@@ -35,9 +35,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kivota: cannot read the program's own location (/proc/self/exe); stopping\n");
         return 0;
     }
-    if (RunCommandLine(process, parameters) == CommandLineOutcome::Finished) {
-        return 0;
+    const CommandLineOutcome outcome = RunCommandLine(process, parameters);
+    switch (outcome.next) {
+        case CommandLineOutcome::Next::StartWindowProgram:
+            StartWindowProgram(process);
+            break;
+        case CommandLineOutcome::Next::ShowUninstallNotice:
+            StartUninstallNotice(process);
+            break;
+        case CommandLineOutcome::Next::CaptureMainWindow:
+            StartWindowCapture(process, outcome.captureFolder);
+            break;
+        case CommandLineOutcome::Next::Finished:
+            break;
     }
-    StartWindowProgram(process);
     return 0;
 }

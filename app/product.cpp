@@ -1,5 +1,14 @@
 #include "app/product.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kEnabledInputGroups[] = {"raw"};
+constexpr std::string_view kEnabledOutputFormats[] = {"bmp"};
+
+}  // namespace
+
 std::string FormatVersion(int number) {
     std::string text = std::to_string(number);
     const size_t digits = text.size();
@@ -21,4 +30,16 @@ std::string ProductTitle() {
 
 std::string MakerWord() {
     return std::string(kProductName.substr(0, kProductName.find(' ')));
+}
+
+std::span<const std::string_view> EnabledInputGroups() {
+    return kEnabledInputGroups;
+}
+
+std::span<const std::string_view> EnabledOutputFormats() {
+    return kEnabledOutputFormats;
+}
+
+bool IsOutputFormat(std::string_view extension) {
+    return std::ranges::find(kEnabledOutputFormats, extension) != std::end(kEnabledOutputFormats);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,3 +23,11 @@ std::string ProductTitle();
 
 // The first word of the product name, "Lumarix": the settings parent folder.
 std::string MakerWord();
+
+// What this product offers: one input group and one output format. Every offer to the user goes
+// through these lists; the format catalogue knows more formats than they enable.
+std::span<const std::string_view> EnabledInputGroups();
+std::span<const std::string_view> EnabledOutputFormats();
+
+// True when `extension` is an entry of EnabledOutputFormats (case-sensitive).
+bool IsOutputFormat(std::string_view extension);

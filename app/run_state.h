@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string>
 
-// The state of the current run, shared by the front ends, the job list and the pipeline. Never
-// stored in a file. Folders end in "/" once a run has started.
+// The state of the current run, shared by the front ends, the job list and the pipeline; the
+// worker copies each file's result into it. Never stored in a file. Folders end in "/" once a run
+// has started.
 struct RunState {
     std::string programFolder;  // folder of the program file
     std::string inputPath;      // the input as named on the command line
@@ -23,10 +24,13 @@ struct RunState {
     int32_t sourceBitDepth = 0;     // bits per pixel of the current image as loaded
     int32_t resultWidth = 0;        // size of the current image right after the resize stage
     int32_t resultHeight = 0;
-    int32_t nameRandom = 0;        // %rnd%, 1 to 99999
-    int32_t nameCounter = 0;       // %n%, from 1
-    int32_t appearanceChange = 0;  // 0 nothing, 1 theme changed, 2 icon size changed
-    int32_t optionsStartPage = 0;  // page the options window opens on next
-    std::string converterFrom;     // cleaned extensions of the last converter search
-    std::string converterTo;
+    int32_t nameRandom = 0;   // %rnd%, 1 to 99999
+    int32_t nameCounter = 0;  // %n%, from 1
 };
+
+// Brings the run to its starting values: the program's folder, fresh name counters, no input,
+// output or format. The run mode is kept.
+void ResetRunState(RunState& run);
+
+// A fresh value for %rnd%: a random number from 1 to 99999.
+int32_t NewNameRandom();

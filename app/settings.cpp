@@ -1,7 +1,7 @@
 #include "app/settings.h"
 
+#include "app/product.h"
 #include "app/settings_schema.h"
-#include "engine/format_catalogue.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 

@@ -14,6 +14,10 @@
 // Seconds since 1970-01-01 00:00:00 local time.
 using DateNumber = int32_t;
 
+// The main window's inner size by default; also its smallest width and its only height.
+inline constexpr int32_t kMainWindowWidth = 510;
+inline constexpr int32_t kMainWindowHeight = 260;
+
 struct AppSettings {
     struct General {
         int32_t cfg = 0;

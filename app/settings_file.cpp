@@ -4,8 +4,8 @@
 
 #include "app/ini_file.h"
 #include "app/product.h"
+#include "app/setting_codes.h"
 #include "app/settings_schema.h"
-#include "engine/format_catalogue.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -72,9 +72,11 @@ void MigrateOlderFile(Settings& settings) {
     if (settings.app.general.cfg < 11 && c.advanced.filenameMask.find("%ext%") == std::string::npos) {
         c.advanced.filenameMask += ".%ext%";
     }
-    // Files before version 14 had no headerless loads: their codes 1 to 3 are now 3 to 5.
-    if (settings.app.general.cfg < 14 && c.input.rawLoadAs != 0) {
-        c.input.rawLoadAs += 2;
+    // Files before version 14 had no headerless loads: their codes after the preview began with
+    // the display-ready decode at 1, and each moves up to where that decode is now.
+    constexpr int32_t kRgb24BeforeVersion14 = 1;
+    if (settings.app.general.cfg < 14 && c.input.rawLoadAs != kRawLoadPreview) {
+        c.input.rawLoadAs += kRawLoadRgb24 - kRgb24BeforeVersion14;
     }
 }
 

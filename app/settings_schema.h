@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,7 +10,8 @@
 #include "app/settings.h"
 
 // The settings schema: one row per setting, the only place that lists them. The settings file,
-// the option switches, profiles, the console echo and the options pages all walk this table.
+// the option switches, profiles and the console echo walk this table; the ranges of number
+// settings are declared here too, for every check and every control that keeps a value in range.
 
 enum class SettingKind {
     Integer,  // signed 32-bit number
@@ -68,6 +70,23 @@ struct SettingDefault {
     DefaultRule rule = DefaultRule::Fixed;
 };
 
+// What becomes of a number outside its setting's range.
+enum class OutOfRange {
+    // Where a value is entered by hand (a slider, a spin box) it is brought into the range; a value
+    // read from a file or a switch is used as it stands.
+    Clamp,
+    // Entered values are clamped as well, and a console run refuses to start while the value's
+    // stage is on and the value lies outside.
+    Refuse,
+};
+
+// The values a number setting may take, both ends included.
+struct ValueRange {
+    double minimum = 0;
+    double maximum = 0;
+    OutOfRange rule = OutOfRange::Clamp;
+};
+
 struct SettingDef {
     const char* group;
     const char* key;
@@ -79,6 +98,7 @@ struct SettingDef {
     const char* format = nullptr;
     OptionSwitch option{};
     ValueNames keywords{};  // echo keywords: the names, lower-cased, by code
+    std::optional<ValueRange> range{};
 };
 
 std::span<const SettingDef> SettingsSchema();
@@ -94,6 +114,11 @@ int32_t LookupValueName(ValueNames names, std::string_view text);
 
 // The lower-case keyword of a code for the console echo; empty for an unknown code.
 std::string ValueKeyword(const SettingDef& setting, int32_t code);
+
+// True when the setting holds a value of its range; also for a setting without one. Reals compare
+// in single precision, as they are stored, so a stored 0.01 is at a minimum of 0.01; not-a-number
+// lies outside every range.
+bool IsInRange(const Settings& settings, const SettingDef& setting);
 
 // Typed access through a row. Numbers are stored with the field's width (int8_t fields keep the
 // low byte); reading a text field as a number or the reverse is a schema error and gives 0 or "".

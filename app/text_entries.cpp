@@ -46,6 +46,7 @@ constexpr TextPair kBuiltinTexts[] = {
     {"Preparing", "Preparing..."},
     {"Importing", "Importing..."},
     {"Converting", "Converting..."},
+    {"Notice", "Converts camera RAW photographs into BMP files."},
     {"_GROUP_", "Msg"},
     {"Error", "Error"},
     {"Warning", "Warning"},

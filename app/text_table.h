@@ -27,10 +27,6 @@ class TextTable {
     // not in the table. Remembers the group found, so that the next lookup in it needs no search.
     std::string LocalText(std::string_view group, std::string_view key);
 
-    int GroupCount() const { return static_cast<int>(m_groups.size()) - 1; }
-    int EntryCount() const { return static_cast<int>(m_keys.size()) - 1; }
-    int CurrentGroup() const { return m_current; }
-
   private:
     struct TextGroup {
         std::string name;  // upper case

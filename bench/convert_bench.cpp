@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/setting_codes.h"
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
 #include "engine/load_input.h"
@@ -105,10 +106,10 @@ struct Conversion {
         all.conversion.advanced.filenameMask = "kivota.%ext%";
         if (frameAndWatermark) {
             ConversionSettings& s = all.conversion;
-            s.frame.doFrame = 1;
+            s.frame.doFrame = kFrameSolid;
             s.frame.solidLeft = s.frame.solidRight = s.frame.solidTop = s.frame.solidBottom = 40;
             s.frame.solidTopColor = "FFFFFF";
-            s.watermark.doWatermark = 1;
+            s.watermark.doWatermark = kWatermarkText;
             s.watermark.text = "%filename% %width%x%height%";
             s.watermark.fontSize = 48;
             s.watermark.textAntialiasing = 1;
@@ -117,7 +118,9 @@ struct Conversion {
         }
         StartRunEncoding(all.conversion, run);
     }
-    bool Convert() { return ConvertFile({all.conversion, run, catalogue, font.get()}); }
+    bool Convert() {
+        return ConvertFile(run.inputFullPath, {all.conversion, run, catalogue, font.get()}).converted;
+    }
 };
 
 // args: file, RAW Load As, frame and watermark
@@ -138,7 +141,7 @@ void BM_ConvertFile(benchmark::State& state) {
 
 void ConversionArguments(benchmark::internal::Benchmark* b) {
     for (int file : {0, 1, 2}) {
-        for (int loadAs : {0, 3}) {
+        for (int loadAs : {kRawLoadPreview, kRawLoadRgb24}) {
             b->Args({file, loadAs});
         }
     }
@@ -146,13 +149,13 @@ void ConversionArguments(benchmark::internal::Benchmark* b) {
 }
 
 void FrameAndWatermarkArguments(benchmark::internal::Benchmark* b) {
-    b->Args({0, 3, 0})->Args({0, 3, 1})->Unit(benchmark::kMillisecond)->MinTime(4.0);
+    b->Args({0, kRawLoadRgb24, 0})->Args({0, kRawLoadRgb24, 1})->Unit(benchmark::kMillisecond)->MinTime(4.0);
 }
 
 BENCHMARK(BM_FreeImageLoadSave)->Apply(ConversionArguments);
 BENCHMARK(BM_ConvertFile)->Apply([](benchmark::internal::Benchmark* b) {
     for (int file : {0, 1, 2}) {
-        for (int loadAs : {0, 3}) {
+        for (int loadAs : {kRawLoadPreview, kRawLoadRgb24}) {
             b->Args({file, loadAs, 0});
         }
     }
@@ -189,7 +192,7 @@ const StageBench kStages[] = {
      [](ConversionSettings& s, RunState&) {
          s.transform.doImageResize = 1;
          s.transform.imageWidth = s.transform.imageHeight = 50;
-         s.transform.imageWidthUnit = s.transform.imageHeightUnit = 1;
+         s.transform.imageWidthUnit = s.transform.imageHeightUnit = kUnitPercent;
      },
      ApplyResize},
     {"FlipBoth", 24,
@@ -199,20 +202,20 @@ const StageBench kStages[] = {
      ApplyFlip},
     {"ToneMapLinear", 48,
      [](ConversionSettings& s, RunState&) {
-         s.input.rawLoadAs = 5;
-         s.input.rawToneMapping = 1;
+         s.input.rawLoadAs = kRawLoadRgb48;
+         s.input.rawToneMapping = kToneMappingLinear;
      },
      ApplyToneMapping},
     {"ToneMapDrago", 48,
      [](ConversionSettings& s, RunState&) {
-         s.input.rawLoadAs = 5;
-         s.input.rawToneMapping = 2;
+         s.input.rawLoadAs = kRawLoadRgb48;
+         s.input.rawToneMapping = kToneMappingAdaptiveLogarithmic;
      },
      ApplyToneMapping},
     {"ToneMapReinhard", 48,
      [](ConversionSettings& s, RunState&) {
-         s.input.rawLoadAs = 5;
-         s.input.rawToneMapping = 3;
+         s.input.rawLoadAs = kRawLoadRgb48;
+         s.input.rawToneMapping = kToneMappingRangeReduction;
      },
      ApplyToneMapping},
     {"ColorCorrection", 24,
@@ -233,13 +236,13 @@ const StageBench kStages[] = {
      ApplyThreshold},
     {"Frame", 24,
      [](ConversionSettings& s, RunState&) {
-         s.frame.doFrame = 1;
+         s.frame.doFrame = kFrameSolid;
          s.frame.solidLeft = s.frame.solidRight = s.frame.solidTop = s.frame.solidBottom = 40;
      },
      ApplyFrame},
     {"TextWatermark", 24,
      [](ConversionSettings& s, RunState&) {
-         s.watermark.doWatermark = 1;
+         s.watermark.doWatermark = kWatermarkText;
          s.watermark.text = "Lumarix %eol%%width%x%height%";
          s.watermark.fontSize = 48;
          s.watermark.textAntialiasing = 1;
@@ -256,8 +259,6 @@ void BM_Stage(benchmark::State& state) {
     ApplyDefaultSettings(all, true, std::nullopt, 0);
     RunState run;
     run.outputFormat = "bmp";
-    run.resultWidth = kStageWidth;
-    run.resultHeight = kStageHeight;
     FormatCatalogue catalogue;
     catalogue.BuildFormatCatalogue();
     bench.configure(all.conversion, run);
@@ -265,7 +266,8 @@ void BM_Stage(benchmark::State& state) {
     if (bench.needsFont) {
         font = LoadWatermarkFont(all.conversion);
     }
-    const StageContext context{all.conversion, run, catalogue, font.get()};
+    StageContext context{all.conversion, run, catalogue, font.get()};
+    context.resized = {kStageWidth, kStageHeight};
     const Bitmap source = bench.inputBits == 48
                               ? MakeSolidBitmap(kStageWidth, kStageHeight, 48, {120, 80, 40})
                               : MakePatternBitmap(kStageWidth, kStageHeight, 24);

@@ -1,13 +1,14 @@
 #include "cli/command_line.h"
 
+#include <optional>
+
 #include "app/product.h"
 #include "app/settings_schema.h"
 #include "app/text.h"
 #include "app/text_table.h"
-#include "app/window_program.h"
 #include "cli/console_run.h"
 #include "cli/options.h"
-#include "engine/naming.h"
+#include "engine/format_catalogue.h"
 #include "platform/console.h"
 #include "platform/paths.h"
 
@@ -128,29 +129,29 @@ std::string ProgramName() {
     return StripExtension(FileNameOf(ProgramFile()));
 }
 
-// Runs -u, -t, -v or -h when the first parameter asks for it.
-bool RunSpecialCommand(ProcessRecords& process, const SwitchLoop& loop) {
-    const std::string name = SwitchName(loop.Parameter(0));
+// Runs -v or -h, or hands -u and -t to start-up, when the first parameter asks for it; none when
+// it is no special command.
+std::optional<CommandLineOutcome> RunSpecialCommand(ProcessRecords& process, const SwitchLoop& loop,
+                                                    const std::string& name) {
     if (name == "-U") {
-        StartUninstallNotice(process);
-        return true;
+        return CommandLineOutcome{CommandLineOutcome::Next::ShowUninstallNotice, {}};
     }
     if (name == "-T") {
         process.run.runMode = "T";
-        StartWindowCapture(process, SwitchValue(loop.Parameter(1)));
-        return true;
+        return CommandLineOutcome{CommandLineOutcome::Next::CaptureMainWindow,
+                                  SwitchValue(loop.Parameter(1))};
     }
     if (name == "-V" || name == "--VERSION") {
         PrintLine(FormatVersion(kVersionNumber));
-        return true;
+        return CommandLineOutcome{};
     }
     if (name == "-H" || name == "-?" || name == "--HELP") {
         for (const std::string& line : HelpLines(ProgramName())) {
             PrintLine(line);
         }
-        return true;
+        return CommandLineOutcome{};
     }
-    return false;
+    return std::nullopt;
 }
 
 void PrintBanner() {
@@ -200,35 +201,39 @@ SwitchOutcome ApplySwitches(ProcessRecords& process, const std::vector<std::stri
 }
 
 CommandLineOutcome RunCommandLine(ProcessRecords& process, const std::vector<std::string>& parameters) {
+    const CommandLineOutcome windowProgram{CommandLineOutcome::Next::StartWindowProgram, {}};
     if (parameters.empty()) {
-        return CommandLineOutcome::StartWindowProgram;
+        return windowProgram;
     }
-    process.catalogue.BuildFormatCatalogue();
-    ResetRunState(process);
+    FormatCatalogue catalogue;
+    catalogue.BuildFormatCatalogue();
+    ResetRunState(process.run);
     ApplyDefaultSettings(process.settings, true);
     LoadTextTable();
 
-    if (RunSpecialCommand(process, SwitchLoop{parameters, 0, {}, false, false})) {
-        return CommandLineOutcome::Finished;
+    const SwitchLoop first{parameters, 0, {}, false, false};
+    if (std::optional<CommandLineOutcome> special =
+            RunSpecialCommand(process, first, SwitchName(first.Parameter(0)))) {
+        return *special;
     }
     const SwitchOutcome outcome = ApplySwitches(process, parameters);
     if (outcome.error.empty() && !process.run.commandLineInput) {
-        return CommandLineOutcome::StartWindowProgram;
+        return windowProgram;
     }
     if (!outcome.error.empty()) {
         PrintLine("Error: " + outcome.error);
         if (outcome.pause) {
             WaitForKey();
         }
-        return CommandLineOutcome::Finished;
+        return {};
     }
     if (!outcome.quiet) {
         PrintBanner();
     }
-    RunConsoleBatch(process, outcome.quiet);
+    RunConsoleBatch(process, catalogue, outcome.quiet);
     if (outcome.pause) {
         PrintLine("Press any key to exit.");
         WaitForKey();
     }
-    return CommandLineOutcome::Finished;
+    return {};
 }

@@ -28,14 +28,22 @@ struct SwitchOutcome {
 // first error. Special commands (-u, -t, -v, -h) are not among them.
 SwitchOutcome ApplySwitches(ProcessRecords& process, const std::vector<std::string>& parameters);
 
-enum class CommandLineOutcome {
-    StartWindowProgram,  // no parameters, or nothing went wrong and no input file was named
-    Finished,            // a special command, a parameter error or a console run ended
+// What start-up does once the command line has run.
+struct CommandLineOutcome {
+    enum class Next {
+        Finished,             // a special command, a parameter error or a console run ended
+        StartWindowProgram,   // no parameters, or nothing went wrong and no input file was named
+        ShowUninstallNotice,  // -u
+        CaptureMainWindow,    // -t
+    };
+    Next next = Next::Finished;
+    std::string captureFolder;  // the folder -t names; empty for the program's folder
 };
 
 // The command-line front end: special commands, the switch loop and the console run. Starts from
 // the built-in defaults and never touches config.ini. `parameters` are the program's arguments
-// without its own name.
+// without its own name. The windows of -u and -t are left to start-up, which owns the window
+// program.
 CommandLineOutcome RunCommandLine(ProcessRecords& process, const std::vector<std::string>& parameters);
 
 // The 36 lines of the help text for the program's name.

@@ -1,8 +1,8 @@
 #include <random>
 
+#include "app/product.h"
 #include "app/text_table.h"
 #include "cli/command_line.h"
-#include "engine/format_catalogue.h"
 
 namespace {
 

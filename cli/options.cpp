@@ -31,8 +31,8 @@ bool ApplyOption(Settings& settings, std::string_view upperName, std::string_vie
             break;
         }
     }
-    if (option.alsoKey) {
-        SetNumber(settings, *FindSetting(setting->group, option.alsoKey), option.alsoValue);
+    if (const SettingDef* also = option.alsoKey ? FindSetting(setting->group, option.alsoKey) : nullptr) {
+        SetNumber(settings, *also, option.alsoValue);
     }
     return true;
 }

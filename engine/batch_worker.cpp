@@ -1,9 +1,18 @@
 #include "engine/batch_worker.h"
 
-#include "engine/naming.h"
-#include "engine/pipeline.h"
 #include "engine/timestamp.h"
-#include "platform/console.h"
+
+namespace {
+
+void RecordResult(const FileResult& result, RunState& run) {
+    run.sourceBitDepth = result.sourceBitDepth;
+    run.resultWidth = result.resized.width;
+    run.resultHeight = result.resized.height;
+    run.outputBitDepth = result.outputBitDepth;
+    run.outputPath = result.outputPath;
+}
+
+}  // namespace
 
 void ProgressCounters::Reset() {
     const std::lock_guard<ProgressLock> guard(lock);
@@ -19,9 +28,9 @@ void ProgressCounters::RequestStop() {
     running = false;
 }
 
-void BatchWorker(const JobList& jobs, ProgressCounters& progress, const StageContext& context) {
-    RunState& run = context.run;
-    const bool debug = run.commandLineInput && run.runMode == "DEBUG";
+void BatchWorker(const JobList& jobs, ProgressCounters& progress, RunState& run, const BatchSetup& setup,
+                 BatchObserver& observer) {
+    const StageContext context{setup.settings, run, setup.catalogue, setup.watermarkFont};
     int32_t index = 0;
     int32_t converted = 0;
     for (const ConversionJob& job : jobs.Jobs()) {
@@ -31,24 +40,15 @@ void BatchWorker(const JobList& jobs, ProgressCounters& progress, const StageCon
         ++index;
         run.inputFullPath = job.inputPath;
         run.currentSubfolder = job.subfolder;
-        {
-            const std::lock_guard<ProgressCounters::ProgressLock> guard(progress.lock);
-            progress.currentIndex = index;
-            progress.currentFile = run.inputFullPath;
-        }
-        if (debug) {
-            PrintLine("Processing: " + run.inputFullPath);
-        }
-        const bool ok = ConvertFile(context);
-        if (debug) {
-            PrintLine("Saving As: " + run.outputPath);
-            PrintLine(ok ? "OK" : "Not OK");
-        }
-        if (ok) {
+        observer.FileStarted(index, run.inputFullPath);
+        const FileResult result = ConvertFile(run.inputFullPath, context);
+        RecordResult(result, run);
+        observer.FileFinished(result);
+        if (result.converted) {
             ++converted;
             run.nameRandom = NewNameRandom();
             ++run.nameCounter;
-            ApplyFileTimestamp(context.settings, run.inputFullPath, run.outputPath);
+            ApplyFileTimestamp(setup.settings, run.inputFullPath, run.outputPath);
         }
     }
     {

@@ -19,9 +19,6 @@ inline uint8_t GreenOf(uint32_t colour) {
 inline uint8_t BlueOf(uint32_t colour) {
     return static_cast<uint8_t>((colour >> 16) & 0xFF);
 }
-inline uint8_t AlphaOf(uint32_t colour) {
-    return static_cast<uint8_t>(colour >> 24);
-}
 
 // Rounds halves away from zero: 400.5 gives 401, -2.5 gives -3. Saturates at the int range.
 int RoundHalfAway(float x);

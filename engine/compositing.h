@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/bitmap.h"
+#include "platform/bitmap.h"
 
 // The image in 24 bits: itself when it has them already, else its conversion (null when that
 // fails).

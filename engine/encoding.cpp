@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 
+#include "app/setting_codes.h"
 #include "platform/files.h"
 
 namespace {
@@ -31,7 +32,8 @@ constexpr BitDepthSetting kBitDepthSettings[] = {
     {"xpm", &OutputSettings::xpmBpp},
 };
 
-// The flag for a setting code, by position in `flags`; 0 for a code outside the list.
+// The flag for a setting code from `flags`, which list them in code order; 0 for a code outside
+// the list.
 template <size_t N>
 int32_t FlagForCode(int32_t code, const int32_t (&flags)[N]) {
     return code >= 0 && code < static_cast<int32_t>(N) ? flags[code] : 0;
@@ -59,8 +61,8 @@ int32_t TiffFlags(const OutputSettings& output) {
     const int32_t compression = FlagForCode(
         output.tiffCompression, {TIFF_NONE, TIFF_CCITTFAX3, TIFF_CCITTFAX4, TIFF_PACKBITS, TIFF_DEFLATE,
                                  TIFF_ADOBE_DEFLATE, TIFF_LZW, TIFF_JPEG, TIFF_LOGLUV});
-    // FreeImage has no flag for LAB (colour model 2); such a file is written as RGB.
-    return compression | (output.tiffColorModel == 1 ? TIFF_CMYK : 0);
+    // FreeImage has no flag for the LAB colour model; such a file is written as RGB.
+    return compression | (output.tiffColorModel == kColorModelCmyk ? TIFF_CMYK : 0);
 }
 
 // The layout FreeImage's BMP encoder gives an 8-bit image: a 14-byte file header, a 40-byte
@@ -151,7 +153,7 @@ int32_t BitDepthSettingFor(std::string_view extension, const ConversionSettings&
 int32_t SaveFlagsFor(std::string_view extension, const ConversionSettings& settings) {
     const OutputSettings& output = settings.output;
     if (extension == "bmp") {
-        return output.bmpCompression == 1 ? BMP_SAVE_RLE : 0;
+        return output.bmpCompression == kRleOn ? BMP_SAVE_RLE : 0;
     }
     if (extension == "exr") {
         return ExrFlags(output);
@@ -166,7 +168,7 @@ int32_t SaveFlagsFor(std::string_view extension, const ConversionSettings& setti
         return PngFlags(output);
     }
     if (extension == "tga") {
-        return output.tgaCompression == 1 ? TARGA_SAVE_RLE : 0;
+        return output.tgaCompression == kRleOn ? TARGA_SAVE_RLE : 0;
     }
     if (extension == "tiff") {
         return TiffFlags(output);
@@ -219,7 +221,7 @@ bool WriteExactPaletteBmp(const Bitmap& image, const std::string& path, const Co
         return false;
     }
     const auto entries = static_cast<size_t>(HighestPaletteIndex(image)) + 1;
-    const uint32_t compression = settings.output.bmpCompression == 1 ? kBiRle8 : kBiRgb;
+    const uint32_t compression = settings.output.bmpCompression == kRleOn ? kBiRle8 : kBiRgb;
     const std::string file = WithShortColourTable(encoded, image, entries, compression);
 
     ReplacingFile output;

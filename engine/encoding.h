@@ -6,7 +6,7 @@
 
 #include "app/run_state.h"
 #include "app/settings.h"
-#include "engine/bitmap.h"
+#include "platform/bitmap.h"
 
 // The value of the output format's bits-per-pixel setting ([Output] BMP BPP for "bmp"): the depth
 // itself, or 0 for automatic. 0 for an extension without such a setting.
@@ -26,7 +26,7 @@ int HighestPaletteIndex(const Bitmap& image);
 
 // Writes an 8-bit image as a BMP file whose colour table holds only the entries up to the highest
 // index used. The pixel data is the library's own encoding (format run.outputFormatId, flags
-// run.outputSaveFlags; RLE8 when [Output] BMP Compression is 1). The file replaces an existing one
+// run.outputSaveFlags; RLE8 when [Output] BMP Compression asks for it). The file replaces an existing one
 // only when it is complete. False for no image, a failed encoding or a failed write; no file is
 // created then.
 bool WriteExactPaletteBmp(const Bitmap& image, const std::string& path, const ConversionSettings& settings,

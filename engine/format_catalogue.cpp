@@ -3,13 +3,11 @@
 #include <FreeImage.h>
 
 #include "app/number_text.h"
+#include "app/product.h"
 #include "app/text.h"
 #include "app/text_table.h"
 
 namespace {
-
-constexpr std::string_view kEnabledInputGroups[] = {"raw"};
-constexpr std::string_view kEnabledOutputFormats[] = {"bmp"};
 
 struct OutputRow {
     const char* extension;
@@ -134,23 +132,6 @@ std::string BuildFileFilter(const std::vector<FilterEntry>& entries) {
 
 }  // namespace
 
-std::span<const std::string_view> EnabledInputGroups() {
-    return kEnabledInputGroups;
-}
-
-std::span<const std::string_view> EnabledOutputFormats() {
-    return kEnabledOutputFormats;
-}
-
-bool IsOutputFormat(std::string_view extension) {
-    for (std::string_view format : kEnabledOutputFormats) {
-        if (format == extension) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void FormatCatalogue::BuildFormatCatalogue() {
     for (const OutputRow& row : kOutputRows) {
         m_outputs[row.extension] = {row.formatId, row.extension, row.description, row.bitDepths};
@@ -160,6 +141,7 @@ void FormatCatalogue::BuildFormatCatalogue() {
             m_inputs[extension] = {row.group, row.description};
         }
     }
+    BuildAcceptedInputExtensions();
 }
 
 void FormatCatalogue::BuildAcceptedInputExtensions() {
@@ -246,9 +228,4 @@ std::string FormatCatalogue::WatermarkImageFilter() const {
     return BuildFileFilter({{"*.jpg;*.jpeg;*.jpe;*.jif", "JPEG File"},
                             {"*.png", "Portable Network Graphics"},
                             {"*.bmp;*.rle;*.dib", "Windows or OS/2 Bitmap"}});
-}
-
-FormatCatalogue& TheFormatCatalogue() {
-    static FormatCatalogue catalogue;
-    return catalogue;
 }

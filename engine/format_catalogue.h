@@ -9,16 +9,9 @@
 
 #include "engine/bucket_map.h"
 
-// What this product offers: one input group and one output format. Every offer to the user goes
-// through these lists; the catalogue knows more formats than they enable.
-std::span<const std::string_view> EnabledInputGroups();
-std::span<const std::string_view> EnabledOutputFormats();
-
-// True when `extension` is an entry of EnabledOutputFormats (case-sensitive).
-bool IsOutputFormat(std::string_view extension);
-
 // The system's fixed knowledge of file formats: readable extensions with their groups and
-// descriptions, writable formats with their FreeImage numbers and allowed bit depths.
+// descriptions, writable formats with their FreeImage numbers and allowed bit depths. What the
+// product offers of them is the enabled lists of app/product.h.
 class FormatCatalogue {
   public:
     struct OutputFormat {
@@ -32,12 +25,10 @@ class FormatCatalogue {
         std::string description;
     };
 
-    // Fills both tables; building again changes nothing.
+    // Fills both tables and the accepted input extensions (those of the enabled input groups);
+    // building again changes nothing.
     void BuildFormatCatalogue();
-    // Rebuilds the accepted input extensions from the enabled input groups.
-    void BuildAcceptedInputExtensions();
 
-    const std::vector<std::string>& AcceptedInputExtensions() const { return m_accepted; }
     // `extension` must already be lower case.
     bool IsAcceptedInputExtension(std::string_view extension) const;
 
@@ -55,16 +46,11 @@ class FormatCatalogue {
     std::string InputFileFilter() const;
     std::string WatermarkImageFilter() const;
 
-    // The readable extensions in catalogue order, with their groups.
-    const BucketMap<InputExtension>& InputExtensions() const { return m_inputs; }
-
   private:
+    void BuildAcceptedInputExtensions();
     const OutputFormat* FindOutput(std::string_view extension) const;
 
     std::map<std::string, OutputFormat, std::less<>> m_outputs;
     BucketMap<InputExtension> m_inputs;
     std::vector<std::string> m_accepted;
 };
-
-// The process-wide catalogue, filled by the front ends at start and only read afterwards.
-FormatCatalogue& TheFormatCatalogue();

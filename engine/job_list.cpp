@@ -2,14 +2,14 @@
 
 #include "app/text.h"
 #include "engine/format_catalogue.h"
-#include "engine/naming.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 bool JobList::AddJob(const std::string& path, const RunState& run, const FormatCatalogue& catalogue) {
     if (FileSize(path) == 0 || !catalogue.IsAcceptedInputExtension(AsciiLower(ExtensionOf(path)))) {
         return false;
     }
-    m_jobs.assign(1, ConversionJob{path, 1, RelativeSubfolder(path, run.inputPath)});
+    m_jobs.assign(1, ConversionJob{path, RelativeSubfolder(path, run.inputPath)});
     return true;
 }
 

@@ -10,7 +10,6 @@ class FormatCatalogue;
 
 struct ConversionJob {
     std::string inputPath;
-    int32_t present = 1;
     std::string subfolder;  // empty or ending in "/"
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/setting_codes.h"
 #include "engine/jpeg_exif.h"
 #include "platform/files.h"
 
@@ -122,11 +123,11 @@ Bitmap LoadHeaderless(const InputFile& file, HeaderlessMode mode, const Conversi
 
 int RawLoadFlags(const ConversionSettings& settings) {
     switch (settings.input.rawLoadAs) {
-        case 0:
+        case kRawLoadPreview:
             return RAW_PREVIEW;
-        case 3:
+        case kRawLoadRgb24:
             return RAW_DISPLAY;
-        case 4:
+        case kRawLoadRgb48Half:
             return RAW_HALFSIZE;
         default:
             return RAW_DEFAULT;
@@ -144,8 +145,9 @@ Bitmap LoadInputImage(const std::string& path, const ConversionSettings& setting
         return nullptr;
     }
     const int loadAs = settings.input.rawLoadAs;
-    if (loadAs == 1 || loadAs == 2) {
-        if (Bitmap image = LoadHeaderless(file, static_cast<HeaderlessMode>(loadAs), settings)) {
+    if (loadAs == kRawLoadRgb8 || loadAs == kRawLoadRgb16) {
+        const HeaderlessMode mode = loadAs == kRawLoadRgb8 ? HeaderlessMode::Rgb8 : HeaderlessMode::Rgb16;
+        if (Bitmap image = LoadHeaderless(file, mode, settings)) {
             return image;
         }
     }

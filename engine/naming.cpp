@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
-#include <random>
 
 #include "app/text.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -29,8 +28,8 @@ std::string FiveDigits(int32_t value) {
     return buffer;
 }
 
-std::string PlaceholderValue(std::string_view placeholder, const RunState& run) {
-    const std::string name = StripExtension(FileNameOf(run.inputFullPath));
+std::string PlaceholderValue(std::string_view placeholder, const RunState& run, const NameValues& file) {
+    const std::string name = StripExtension(FileNameOf(file.inputPath));
     if (placeholder == "%filename%")
         return name;
     if (placeholder == "%filename[u]%")
@@ -59,28 +58,14 @@ std::string PlaceholderValue(std::string_view placeholder, const RunState& run) 
     if (placeholder == "%ss%")
         return TwoDigits(CurrentLocalTime().tm_sec);
     if (placeholder == "%bpp%")
-        return std::to_string(run.outputBitDepth);
+        return std::to_string(file.bitDepth);
     if (placeholder == "%width%")
-        return std::to_string(run.resultWidth);
+        return std::to_string(file.size.width);
     if (placeholder == "%height%")
-        return std::to_string(run.resultHeight);
+        return std::to_string(file.size.height);
     if (placeholder == "%rnd%")
         return FiveDigits(run.nameRandom);
     return FiveDigits(run.nameCounter);
-}
-
-// Position of the extension's dot, or npos when the name has no extension.
-size_t ExtensionDot(std::string_view name) {
-    for (size_t i = name.size(); i-- > 0;) {
-        const char c = name[i];
-        if (c == ' ' || c == '/') {
-            return std::string_view::npos;
-        }
-        if (c == '.') {
-            return (i == 0 || name[i - 1] == '/') ? std::string_view::npos : i;
-        }
-    }
-    return std::string_view::npos;
 }
 
 }  // namespace
@@ -89,7 +74,8 @@ std::span<const std::string_view> NamePlaceholders() {
     return kPlaceholders;
 }
 
-std::string ExpandPlaceholder(std::string_view text, std::string_view placeholder, const RunState& run) {
+std::string ExpandPlaceholder(std::string_view text, std::string_view placeholder, const RunState& run,
+                              const NameValues& file) {
     std::string_view known;
     for (std::string_view p : kPlaceholders) {
         if (EqualsIgnoreAsciiCase(p, placeholder)) {
@@ -99,17 +85,18 @@ std::string ExpandPlaceholder(std::string_view text, std::string_view placeholde
     if (known.empty()) {
         return std::string(text);
     }
-    return ReplaceIgnoreAsciiCase(text, known, PlaceholderValue(known, run));
+    return ReplaceIgnoreAsciiCase(text, known, PlaceholderValue(known, run, file));
 }
 
-std::string ExpandFileNameMask(const ConversionSettings& settings, const RunState& run) {
+std::string ExpandFileNameMask(const ConversionSettings& settings, const RunState& run,
+                               const NameValues& file) {
     std::string mask = UnicodeLower(settings.advanced.filenameMask);
     if (mask.empty()) {
         mask = kDefaultMask;
     }
     for (std::string_view placeholder : kPlaceholders) {
         if (mask.find(placeholder) != std::string::npos) {
-            mask = ExpandPlaceholder(mask, placeholder, run);
+            mask = ExpandPlaceholder(mask, placeholder, run, file);
         }
     }
     return mask;
@@ -119,8 +106,8 @@ std::string OutputFolderFor(const ConversionSettings& settings, const RunState& 
     return settings.advanced.keepSubfolders ? run.outputFolder + run.currentSubfolder : run.outputFolder;
 }
 
-std::string BuildOutputPath(const ConversionSettings& settings, const RunState& run) {
-    return OutputFolderFor(settings, run) + ExpandFileNameMask(settings, run);
+std::string BuildOutputPath(const ConversionSettings& settings, const RunState& run, const NameValues& file) {
+    return OutputFolderFor(settings, run) + ExpandFileNameMask(settings, run, file);
 }
 
 bool StaysInsideFolder(std::string_view path, std::string_view folder) {
@@ -139,31 +126,4 @@ bool StaysInsideFolder(std::string_view path, std::string_view folder) {
         start = end + 1;
     }
     return true;
-}
-
-std::string StripExtension(std::string_view name) {
-    const size_t dot = ExtensionDot(name);
-    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
-
-std::string ExtensionOf(std::string_view name) {
-    const size_t dot = ExtensionDot(name);
-    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
-}
-
-int32_t NewNameRandom() {
-    static std::mutex lock;
-    static std::mt19937 generator{std::random_device{}()};
-    const std::lock_guard<std::mutex> guard(lock);
-    return std::uniform_int_distribution<int32_t>(1, 99999)(generator);
-}
-
-std::string_view FileNameOf(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string_view FolderOf(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/setting_codes.h"
 #include "engine/encoding.h"
 #include "engine/load_input.h"
 #include "engine/naming.h"
@@ -11,11 +12,21 @@
 
 namespace {
 
-// The stages after the resize, in the order the image passes through them.
-constexpr Stage kStagesAfterResize[] = {
+// The stages in the order the image passes through them: first those that decide its size, then
+// those that work with that size.
+constexpr Stage kSizingStages[] = {ApplyRotation, ApplyResize};
+constexpr Stage kLaterStages[] = {
     ApplyToneMapping, ApplyFlip,  ApplyColorCorrection, ApplyGreyscale,
     ApplyThreshold,   ApplyFrame, ApplyWatermark,       ApplyBitDepth,
 };
+
+template <size_t N>
+Bitmap RunStages(const Stage (&stages)[N], Bitmap image, const StageContext& context) {
+    for (Stage stage : stages) {
+        image = stage(std::move(image), context);
+    }
+    return image;
+}
 
 // FreeImage writes through these onto a stream over the output's descriptor.
 unsigned ReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
@@ -52,37 +63,42 @@ bool SaveWithLibrary(const Bitmap& image, const std::string& path, const RunStat
     return saved && closed && output.Commit(ReplacingFile::Flush::No);
 }
 
-bool Save(const Bitmap& image, const StageContext& context) {
+bool Save(const Bitmap& image, const FileResult& file, const StageContext& context) {
     const RunState& run = context.run;
-    if (!image || IsSameFile(run.inputFullPath, run.outputPath)) {
+    if (!image || IsSameFile(std::string(context.inputPath), file.outputPath)) {
         return false;
     }
-    if (run.outputFormat == "bmp" && run.outputBitDepth == 8 && context.settings.output.bmpColorTable == 1) {
-        return WriteExactPaletteBmp(image, run.outputPath, context.settings, run);
+    if (run.outputFormat == "bmp" && file.outputBitDepth == 8 &&
+        context.settings.output.bmpColorTable == kColorTableExact) {
+        return WriteExactPaletteBmp(image, file.outputPath, context.settings, run);
     }
-    return SaveWithLibrary(image, run.outputPath, run);
+    return SaveWithLibrary(image, file.outputPath, run);
 }
 
 }  // namespace
 
-bool ConvertFile(const StageContext& context) {
-    RunState& run = context.run;
-    Bitmap image = LoadInputImage(run.inputFullPath, context.settings);
-    run.sourceBitDepth = BitsPerPixel(image);
+FileResult ConvertFile(const std::string& inputPath, const StageContext& runContext) {
+    StageContext context = runContext;
+    context.inputPath = inputPath;
+    FileResult file;
+    file.outputBitDepth = context.run.outputBitDepth;
+    Bitmap image = LoadInputImage(inputPath, context.settings);
+    file.sourceBitDepth = context.sourceBitDepth = BitsPerPixel(image);
     if (Width(image) == 0 || Height(image) == 0) {
-        return false;
+        return file;
     }
-    image = ApplyRotation(std::move(image), context);
-    image = ApplyResize(std::move(image), context);
-    run.resultWidth = Width(image);
-    run.resultHeight = Height(image);
-    for (Stage stage : kStagesAfterResize) {
-        image = stage(std::move(image), context);
+    image = RunStages(kSizingStages, std::move(image), context);
+    file.resized = context.resized = SizeOf(image);
+    image = RunStages(kLaterStages, std::move(image), context);
+    // An image lost on the way got no depth of its own; its name shows the run's.
+    if (image) {
+        file.outputBitDepth = ChosenBitDepth(context);
     }
-    run.outputPath = BuildOutputPath(context.settings, run);
+    file.outputPath =
+        BuildOutputPath(context.settings, context.run, {inputPath, file.outputBitDepth, file.resized});
     // A mask from a profile or the command line must not reach outside the output folder.
-    if (!StaysInsideFolder(run.outputPath, OutputFolderFor(context.settings, run))) {
-        return false;
+    if (StaysInsideFolder(file.outputPath, OutputFolderFor(context.settings, context.run))) {
+        file.converted = Save(image, file, context);
     }
-    return Save(image, context);
+    return file;
 }

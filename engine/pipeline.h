@@ -1,11 +1,22 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/stage.h"
 
-// Converts the current job's input (context.run.inputFullPath) into one output file: loads it,
-// runs every stage in order, names the output from the mask and saves it. Records the loaded
-// depth, the size after resizing and the output path in context.run. True when the file was
-// written; a failed save leaves no partial file and keeps an existing file of that name, and an
+// What became of one input file.
+struct FileResult {
+    bool converted = false;      // the output file was written
+    int32_t sourceBitDepth = 0;  // bits per pixel as loaded; 0 when nothing could be loaded
+    ImageSize resized{};         // the size right after the resize stage
+    int32_t outputBitDepth = 0;  // the depth chosen for the file; the run's when none was chosen
+    std::string outputPath;      // the file written or attempted; empty when nothing was loaded
+};
+
+// Converts one input file into one output file: loads it, runs every stage in order, names the
+// output from the mask and saves it. `context` holds the run's values; the file's own are filled
+// in here. A failed save leaves no partial file and keeps an existing file of that name, and an
 // output path naming the input file itself, or a name that leaves the output folder, fails
 // instead of writing.
-bool ConvertFile(const StageContext& context);
+FileResult ConvertFile(const std::string& inputPath, const StageContext& context);

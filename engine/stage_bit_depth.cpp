@@ -72,17 +72,21 @@ Bitmap ConvertedToDepth(Bitmap image, int bits, std::string_view extension) {
 
 }  // namespace
 
+int32_t ChosenBitDepth(const StageContext& context) {
+    const RunState& run = context.run;
+    // The automatic depth follows the image as it was loaded, not what the earlier stages made of it.
+    return run.keepBitDepth
+               ? context.catalogue.NearestAllowedBitDepth(run.outputFormat, context.sourceBitDepth)
+               : run.outputBitDepth;
+}
+
 Bitmap ApplyBitDepth(Bitmap image, const StageContext& context) {
     if (!image) {
         return image;
     }
-    RunState& run = context.run;
-    // The automatic depth follows the image as it was loaded, not what the earlier stages made of it.
-    if (run.keepBitDepth) {
-        run.outputBitDepth = context.catalogue.NearestAllowedBitDepth(run.outputFormat, run.sourceBitDepth);
-    }
-    if (BitsPerPixel(image) == run.outputBitDepth) {
+    const int32_t bits = ChosenBitDepth(context);
+    if (BitsPerPixel(image) == bits) {
         return image;
     }
-    return ConvertedToDepth(std::move(image), run.outputBitDepth, run.outputFormat);
+    return ConvertedToDepth(std::move(image), bits, context.run.outputFormat);
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/setting_codes.h"
 #include "engine/colour.h"
 #include "engine/compositing.h"
 #include "engine/stage.h"
@@ -11,8 +12,6 @@
 // image with one opacity for the whole frame. The image keeps its size.
 
 namespace {
-
-constexpr int8_t kSolidFrame = 1;
 
 // Band widths kept within the image. Negative or over-wide widths can come from the command line;
 // the left and top bands take precedence where two would overlap, so no band turns inside out.
@@ -109,16 +108,16 @@ std::vector<Rectangle> FrameStrips(const Bands& bands, int width, int height) {
 
 Bitmap ApplyFrame(Bitmap image, const StageContext& context) {
     const ConversionSettings::Frame& frame = context.settings.frame;
-    if (frame.doFrame == 0) {
+    if (frame.doFrame == kFrameNone) {
         return image;
     }
     // Every frame setting but 0 gives a 24-bit image, also one that cannot be drawn.
     image = ConvertedTo24Bits(std::move(image));
-    if (!image || frame.doFrame != kSolidFrame) {
+    if (!image || frame.doFrame != kFrameSolid) {
         return image;
     }
-    const int width = context.run.resultWidth;
-    const int height = context.run.resultHeight;
+    const int width = context.resized.width;
+    const int height = context.resized.height;
     if (!IsWithinImageLimits(width, height)) {
         return nullptr;
     }

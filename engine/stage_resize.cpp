@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "app/setting_codes.h"
 #include "engine/colour.h"
 #include "engine/stage.h"
 
@@ -30,9 +31,9 @@ Size KeepingAspectRatio(int width, int height, Size target) {
 
 int ScaleDimension(int value, int unit, int size) {
     switch (unit) {
-        case 0:
+        case kUnitPixels:
             return value;
-        case 1: {
+        case kUnitPercent: {
             // nearbyint rounds halves to even in the default rounding mode.
             const double scaled = std::nearbyint(value / 100.0 * size);
             return static_cast<int>(
@@ -44,9 +45,20 @@ int ScaleDimension(int value, int unit, int size) {
 }
 
 FREE_IMAGE_FILTER ResizeFilterFor(int code) {
-    static constexpr FREE_IMAGE_FILTER kFilters[] = {FILTER_BOX,     FILTER_BILINEAR,   FILTER_BSPLINE,
-                                                     FILTER_BICUBIC, FILTER_CATMULLROM, FILTER_LANCZOS3};
-    return code >= 0 && code < static_cast<int>(std::size(kFilters)) ? kFilters[code] : FILTER_BICUBIC;
+    switch (code) {
+        case kResizeBox:
+            return FILTER_BOX;
+        case kResizeBilinear:
+            return FILTER_BILINEAR;
+        case kResizeBSpline:
+            return FILTER_BSPLINE;
+        case kResizeCatmullRom:
+            return FILTER_CATMULLROM;
+        case kResizeLanczos:
+            return FILTER_LANCZOS3;
+        default:
+            return FILTER_BICUBIC;
+    }
 }
 
 Bitmap ApplyResize(Bitmap image, const StageContext& context) {
@@ -65,7 +77,7 @@ Bitmap ApplyResize(Bitmap image, const StageContext& context) {
     if (width == target.width && height == target.height) {
         return image;
     }
-    const bool onlyLargeImages = transform.imageResizeType == 1;
+    const bool onlyLargeImages = transform.imageResizeType == kResizeLargeImages;
     if (onlyLargeImages && width < target.width && height < target.height) {
         return image;
     }

@@ -2,11 +2,10 @@
 
 #include <FreeImage.h>
 
-// A target size in pixels from a setting value and its unit: unit 0 is pixels (the value
-// itself), unit 1 percent of `size` (rounded to the nearest pixel, halves to even); any other
-// unit gives 0.
+// A target size in pixels from a setting value and its unit: pixels are the value itself,
+// percent a share of `size` (rounded to the nearest pixel, halves to even); any other unit
+// gives 0.
 int ScaleDimension(int value, int unit, int size);
 
-// The FreeImage filter for a resize algorithm code (the position in the options window's list):
-// 0 box, 1 bilinear, 2 B-spline, 3 bicubic, 4 Catmull-Rom, 5 Lanczos; any other code is bicubic.
+// The FreeImage filter for a [Transform] Image Resize Algorithm code; an unknown code is bicubic.
 FREE_IMAGE_FILTER ResizeFilterFor(int code);

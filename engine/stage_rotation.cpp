@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/setting_codes.h"
 #include "engine/colour.h"
 #include "engine/stage.h"
 
@@ -62,9 +63,9 @@ Bitmap ApplyRotation(Bitmap image, const StageContext& context) {
         }
     }
     switch (transform.imageRotationType) {
-        case 0:
+        case kRotationSimple:
             return RotateSimple(std::move(image), angle, transform.imageRotationBackColor);
-        case 1:
+        case kRotationAdvanced:
             return RotateAdvanced(std::move(image), angle);
         default:
             return image;

@@ -1,3 +1,4 @@
+#include "app/setting_codes.h"
 #include "engine/stage.h"
 
 namespace {
@@ -5,7 +6,7 @@ namespace {
 // Only the 48-bit RAW loads are tone-mapped. The setting decides, not the bitmap, so an image that
 // reached the pipeline through a fallback loader is mapped as well.
 bool LoadsHighDynamicRange(int rawLoadAs) {
-    return rawLoadAs == 4 || rawLoadAs == 5;
+    return rawLoadAs == kRawLoadRgb48Half || rawLoadAs == kRawLoadRgb48;
 }
 
 // The operators begin with the library's float conversion, which takes a 16-bit (5-6-5) bitmap
@@ -31,13 +32,13 @@ Bitmap ApplyToneMapping(Bitmap image, const StageContext& context) {
         }
     }
     switch (input.rawToneMapping) {
-        case 1:
+        case kToneMappingLinear:
             return Bitmap(FreeImage_ConvertTo24Bits(image.get()));
-        case 2:
+        case kToneMappingAdaptiveLogarithmic:
             return Bitmap(FreeImage_TmoDrago03(image.get(), 2.2, 0.0));
-        case 3:
+        case kToneMappingRangeReduction:
             return Bitmap(FreeImage_TmoReinhard05(image.get(), 0.0, 0.0));
-        case 4:
+        case kToneMappingGradientDomain:
             return Bitmap(FreeImage_TmoFattal02(image.get(), 0.5, 0.85));
         default:
             return image;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/setting_codes.h"
 #include "app/text.h"
 #include "engine/colour.h"
 #include "engine/compositing.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr std::string_view kLineSeparator = "%eol%";
 // Several lines measure at least this wide and this tall each.
 constexpr int64_t kMinimumLineSize = 10;
-
-enum WatermarkKind : int8_t { kNone = 0, kText = 1, kPicture = 2 };
 
 // The settings of the active kind.
 struct Placement {
@@ -30,9 +29,9 @@ struct Placement {
 Placement PlacementOf(const ConversionSettings& settings) {
     const auto& w = settings.watermark;
     switch (w.doWatermark) {
-        case kText:
+        case kWatermarkText:
             return {w.textBoundary, w.textPosition, w.textXOffset, w.textYOffset, w.textRotation};
-        case kPicture:
+        case kWatermarkPicture:
             return {w.imageBoundary, w.imagePosition, w.imageXOffset, w.imageYOffset, w.imageRotation};
         default:
             return {};
@@ -49,7 +48,7 @@ struct Area {
 
 Area PlacementArea(const ConversionSettings& settings, int imageWidth, int imageHeight) {
     const auto& frame = settings.frame;
-    if (PlacementOf(settings).boundary == 1 && frame.doFrame != 0) {
+    if (PlacementOf(settings).boundary == kBoundaryFrame && frame.doFrame != kFrameNone) {
         return {frame.solidLeft, frame.solidTop, int64_t{imageWidth} - frame.solidLeft - frame.solidRight,
                 int64_t{imageHeight} - frame.solidTop - frame.solidBottom};
     }
@@ -119,7 +118,10 @@ Bitmap MakeTextWatermark(const StageContext& context) {
     }
     const CanvasFont& font = *context.watermarkFont;
     const ConversionSettings& settings = context.settings;
-    const TextBoxLayout layout = LayOutTextBox(ExpandWatermarkText(settings, context.run), font, settings);
+    // The text is expanded before the file's depth is chosen: %bpp% is the run's.
+    const NameValues file{context.inputPath, context.run.outputBitDepth, context.resized};
+    const TextBoxLayout layout =
+        LayOutTextBox(ExpandWatermarkText(settings, context.run, file), font, settings);
     if (!IsWithinImageLimits(layout.width, layout.height)) {
         return nullptr;
     }
@@ -148,9 +150,9 @@ Bitmap MakePictureWatermark(const ConversionSettings& settings) {
 
 Bitmap MakeWatermark(const StageContext& context) {
     switch (context.settings.watermark.doWatermark) {
-        case kText:
+        case kWatermarkText:
             return MakeTextWatermark(context);
-        case kPicture:
+        case kWatermarkPicture:
             return MakePictureWatermark(context.settings);
         default:
             return nullptr;
@@ -160,7 +162,7 @@ Bitmap MakeWatermark(const StageContext& context) {
 // Blends the watermark over the image where it is placed; a watermark that does not lie wholly
 // inside the image is left out, as pasting it onto an image-sized layer would be refused.
 void BlendWatermark(const Bitmap& image, const Bitmap& watermark, const StageContext& context) {
-    const WatermarkPosition at = PlaceWatermark(context.run.resultWidth, context.run.resultHeight,
+    const WatermarkPosition at = PlaceWatermark(context.resized.width, context.resized.height,
                                                 Width(watermark), Height(watermark), context.settings);
     CompositeOver(image, watermark, at.x, at.y);
 }
@@ -173,20 +175,21 @@ std::unique_ptr<CanvasFont> LoadWatermarkFont(const ConversionSettings& settings
     FontDescription description;
     description.face = w.font;
     description.points = w.fontSize;
-    description.bold = w.fontStyle == 1 || w.fontStyle == 3;
-    description.italic = w.fontStyle == 2 || w.fontStyle == 3;
-    description.underline = w.fontEffect == 1;
-    description.strikeOut = w.fontEffect == 2;
+    description.bold = w.fontStyle == kFontBold || w.fontStyle == kFontBoldItalic;
+    description.italic = w.fontStyle == kFontItalic || w.fontStyle == kFontBoldItalic;
+    description.underline = w.fontEffect == kFontUnderline;
+    description.strikeOut = w.fontEffect == kFontStrikeOut;
     return CanvasFont::Load(description);
 }
 
-std::string ExpandWatermarkText(const ConversionSettings& settings, const RunState& run) {
+std::string ExpandWatermarkText(const ConversionSettings& settings, const RunState& run,
+                                const NameValues& file) {
     std::string text = settings.watermark.text;
     if (std::count(text.begin(), text.end(), '%') < 2) {
         return text;
     }
     for (std::string_view placeholder : NamePlaceholders()) {
-        text = ExpandPlaceholder(text, placeholder, run);
+        text = ExpandPlaceholder(text, placeholder, run, file);
     }
     return text;
 }
@@ -209,11 +212,11 @@ std::vector<std::string> WatermarkLines(std::string_view text) {
 int64_t WatermarkLineX(int64_t lineWidth, int64_t boxWidth, const ConversionSettings& settings) {
     const auto& w = settings.watermark;
     switch (w.textAlignment) {
-        case 0:
+        case kAlignLeft:
             return w.textPadding;
-        case 1:
+        case kAlignCenter:
             return RoundHalfAway(static_cast<float>(boxWidth - lineWidth) / 2.0f);
-        case 2:
+        case kAlignRight:
             return boxWidth - lineWidth - w.textPadding;
         default:
             return 0;
@@ -289,7 +292,7 @@ WatermarkPosition PlaceWatermark(int imageWidth, int imageHeight, int64_t width,
                                  const ConversionSettings& settings) {
     const Placement placement = PlacementOf(settings);
     const Area area = PlacementArea(settings, imageWidth, imageHeight);
-    if (placement.position < 0 || placement.position > 8) {
+    if (placement.position < kTopLeft || placement.position > kBottomRight) {
         return {area.x, area.y};
     }
     // Codes run row by row: left, centre, right in the top, middle and bottom rows.
@@ -301,15 +304,15 @@ WatermarkPosition PlaceWatermark(int imageWidth, int imageHeight, int64_t width,
 }
 
 Bitmap ApplyWatermark(Bitmap image, const StageContext& context) {
-    if (context.settings.watermark.doWatermark == kNone) {
+    if (context.settings.watermark.doWatermark == kWatermarkNone) {
         return image;
     }
     image = ConvertedTo24Bits(std::move(image));
     if (!image) {
         return image;
     }
-    const int imageWidth = context.run.resultWidth;
-    const int imageHeight = context.run.resultHeight;
+    const int imageWidth = context.resized.width;
+    const int imageHeight = context.resized.height;
     Bitmap watermark = MakeWatermark(context);
     watermark = RotateWatermark(std::move(watermark), context.settings);
     watermark = ClipWatermark(std::move(watermark), imageWidth, imageHeight, context.settings);

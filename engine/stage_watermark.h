@@ -8,20 +8,22 @@
 
 #include "app/run_state.h"
 #include "app/settings.h"
-#include "engine/bitmap.h"
+#include "engine/naming.h"
+#include "platform/bitmap.h"
 #include "platform/canvas.h"
 
 // The parts of the watermark stage (ApplyWatermark, engine/stage.h). The active kind ([Watermark]
-// Do Watermark 1 text, 2 picture) chooses its own boundary, position, offsets and rotation.
+// Do Watermark: text or picture) chooses its own boundary, position, offsets and rotation.
 
-// The font for a text watermark: [Watermark] Font at Font Size points, bold for Font Style 1 and
-// 3, italic for 2 and 3, underlined for Font Effect 1, struck out for 2. Null when it cannot be
+// The font for a text watermark: [Watermark] Font at Font Size points, bold and italic as Font
+// Style says, underlined or struck out as Font Effect says. Null when it cannot be
 // created. Brings up the drawing platform first, so the front ends call it on the main thread.
 std::unique_ptr<CanvasFont> LoadWatermarkFont(const ConversionSettings& settings);
 
-// [Watermark] Text with the output-name placeholders replaced for the current file, when it holds
+// [Watermark] Text with the output-name placeholders replaced for the file in hand, when it holds
 // at least two "%". "%eol%" is no placeholder and stays.
-std::string ExpandWatermarkText(const ConversionSettings& settings, const RunState& run);
+std::string ExpandWatermarkText(const ConversionSettings& settings, const RunState& run,
+                                const NameValues& file);
 
 // The lines of a text: "%eol%" in any letter case separates them.
 std::vector<std::string> WatermarkLines(std::string_view text);
@@ -56,7 +58,7 @@ Bitmap RotateWatermark(Bitmap watermark, const ConversionSettings& settings);
 
 // Cuts the watermark to the placement area less the kind's offsets, keeping its top-left part
 // whatever the position; null when nothing is left. The area is the image, or the part inside
-// the frame bands when the kind's boundary is 1 and a frame is on.
+// the frame bands when the kind's boundary is the frame and a frame is on.
 Bitmap ClipWatermark(Bitmap watermark, int imageWidth, int imageHeight, const ConversionSettings& settings);
 
 struct WatermarkPosition {
@@ -66,7 +68,7 @@ struct WatermarkPosition {
 };
 
 // The top-left corner in the image of a watermark of the given size, by the kind's position code
-// (0 to 8, top-left to bottom-right row by row) and offsets within the placement area. Offsets
+// (top-left to bottom-right, row by row) and offsets within the placement area. Offsets
 // count inwards from the edge the position names and are ignored along a centred axis.
 WatermarkPosition PlaceWatermark(int imageWidth, int imageHeight, int64_t width, int64_t height,
                                  const ConversionSettings& settings);

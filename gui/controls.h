@@ -4,7 +4,7 @@
 #include <QWidget>
 
 // Windows and controls carry their documented numbers (window 0 is the main window, control 338
-// the progress window's text), so that code and tests address them by number.
+// the progress window's text), so that tests and the screenshots address them by number.
 
 inline constexpr char kWindowNumber[] = "kivotaWindow";
 inline constexpr char kControlNumber[] = "kivotaControl";
@@ -25,21 +25,4 @@ inline void SetControlNumber(QObject* control, int number) {
 inline void SetToolbarNumber(QObject* toolbar, int number) {
     toolbar->setProperty(kToolbarNumber, number);
     toolbar->setObjectName(QStringLiteral("toolbar%1").arg(number));
-}
-
-// The child below `root` whose `property` is `number`; null when there is none.
-template <class T = QWidget>
-T* FindNumbered(const QObject* root, const char* property, int number) {
-    for (T* child : root->findChildren<T*>()) {
-        const QVariant value = child->property(property);
-        if (value.isValid() && value.toInt() == number) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
-template <class T = QWidget>
-T* FindControl(const QObject* root, int number) {
-    return FindNumbered<T>(root, kControlNumber, number);
 }

@@ -7,31 +7,26 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/product.h"
 #include "app/text_table.h"
-#include "engine/format_catalogue.h"
-#include "engine/naming.h"
-#include "engine/recent_folders.h"
 #include "gui/controls.h"
+#include "gui/icons.h"
 #include "gui/messages.h"
 
 namespace {
 
-constexpr int kMinimumWidth = 510;
-constexpr int kFixedHeight = 260;
+// The buttons beside the fields (toolbars 1 to 3), one per field row, this far from the window's
+// right edge.
+constexpr int kFieldButtonRows[] = {19, 59, 99};
+constexpr int kFieldButtonFromRight = 146;
+constexpr int kFieldButtonSize = 24;
 
 QString Text(const char* group, const char* key) {
     return ToQString(LocalText(group, key));
-}
-
-QIcon IconOf(const std::map<std::string, QImage>& set, const char* key) {
-    const auto it = set.find(key);
-    return it == set.end() ? QIcon() : QIcon(QPixmap::fromImage(it->second));
 }
 
 QLabel* Label(QWidget* parent, int number, const QString& text, const QRect& place) {
@@ -54,18 +49,23 @@ QComboBox* PickOnlyCombo(QWidget* parent, int number, const QRect& place) {
 
 }  // namespace
 
-MainWindow::MainWindow(ProcessRecords& process, ImageSets& images) : m_process(process), m_images(images) {
+MainWindow::MainWindow(ProcessRecords& process, const FormatCatalogue& catalogue, ImageSets& images)
+    : m_process(process), m_catalogue(catalogue), m_images(images) {
     SetWindowNumber(this, 0);
     setWindowTitle(ToQString(ProductTitle()));
-    setMinimumSize(kMinimumWidth, kFixedHeight);
-    setMaximumHeight(kFixedHeight);
+    setMinimumSize(kMainWindowWidth, kMainWindowHeight);
+    setMaximumHeight(kMainWindowHeight);
     setAcceptDrops(true);
+}
+
+void MainWindow::BindMenuId(QAction* action, int id) {
+    action->setProperty(kMenuId, id);
+    connect(action, &QAction::triggered, this, [this, id] { OnMenu(id); });
 }
 
 QAction* MainWindow::MenuAction(int id, const char* key, const char* icon, const QString& hint) {
     auto* action = new QAction(IconOf(m_images.menuIcons, icon), Text("Menu", key) + hint, this);
-    action->setProperty(kMenuId, id);
-    connect(action, &QAction::triggered, this, [this, id] { OnMenu(id); });
+    BindMenuId(action, id);
     return action;
 }
 
@@ -108,8 +108,7 @@ void MainWindow::BuildMainToolbar() {
     const auto button = [this](int id, const char* icon, const char* tip) {
         QAction* action = m_toolbar->addAction(IconOf(m_images.toolbarIcons, icon), Text("Menu", tip));
         action->setToolTip(Text("Menu", tip));
-        action->setProperty(kMenuId, id);
-        connect(action, &QAction::triggered, this, [this, id] { OnMenu(id); });
+        BindMenuId(action, id);
     };
     button(kMenuNew, "New", "New");
     button(kMenuSelectInputFile, "Add", "Select Input File");
@@ -133,9 +132,8 @@ QToolBar* MainWindow::FieldButton(int number, int menuId, const char* icon, cons
     bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px; }"));
     QAction* action = bar->addAction(IconOf(m_images.menuIcons, icon), Text("Menu", tip));
     action->setToolTip(Text("Menu", tip));
-    action->setProperty(kMenuId, menuId);
-    connect(action, &QAction::triggered, this, [this, menuId] { OnMenu(menuId); });
-    bar->widgetForAction(action)->setFixedSize(24, 24);
+    BindMenuId(action, menuId);
+    bar->widgetForAction(action)->setFixedSize(kFieldButtonSize, kFieldButtonSize);
     bar->show();
     return bar;
 }
@@ -147,9 +145,13 @@ void MainWindow::BuildFieldButtons() {
     m_fieldButtons = {{1, FieldButton(1, kMenuSelectInputFile, "Add", "Select Input File")},
                       {2, FieldButton(2, kMenuSelectOutputFolder, "OutFolder", "Select Output Folder")},
                       {3, FieldButton(3, kMenuOutputFormatOptions, "OutFormat", "Output Format Options")}};
-    const int rows[] = {19, 59, 99};
+    PlaceFieldButtons(kMainWindowWidth);
+}
+
+void MainWindow::PlaceFieldButtons(int windowWidth) {
     for (auto& [number, bar] : m_fieldButtons) {
-        bar->setGeometry(kMinimumWidth - 146, rows[number - 1], 24, 24);
+        bar->setGeometry(windowWidth - kFieldButtonFromRight, kFieldButtonRows[number - 1], kFieldButtonSize,
+                         kFieldButtonSize);
     }
 }
 
@@ -181,26 +183,23 @@ void MainWindow::BuildMainWindow() {
     m_convert->setIconSize(QSize(64, 64));
     m_convert->setToolTip(Text("General", "Convert"));
     m_convert->setAutoRaise(true);
-    m_notice = new QLabel(QStringLiteral("Converts camera RAW photographs into BMP files."), body);
+    m_notice = new QLabel(Text("General", "Notice"), body);
     SetControlNumber(m_notice, 11);
     m_notice->setEnabled(false);
-    RefreshGadgetImages();
 
-    connect(m_outputFolders, &QComboBox::activated, this,
-            [this] { m_process.run.outputFolder = OutputFolderText(); });
-    connect(m_outputFormats, &QComboBox::activated, this, [this] {
-        const int index = m_outputFormats->currentData().toInt();
-        const auto formats = EnabledOutputFormats();
-        if (index >= 0 && static_cast<size_t>(index) < formats.size()) {
-            m_process.settings.conversion.output.format = formats[static_cast<size_t>(index)];
-        }
-    });
+    m_selection = std::make_unique<InputOutputSelection>(*this, m_process, m_catalogue, m_jobs, m_images,
+                                                         *m_input, *m_outputFolders, *m_outputFormats);
+    m_conversion = std::make_unique<ConversionRun>(*this, m_process, m_catalogue, m_jobs, *m_selection,
+                                                   [this](std::string_view text) { ShowStatus(text); });
+    RefreshGadgetImages();
     connect(m_convert, &QToolButton::clicked, this, [this] { StartConversion(); });
     const std::pair<const char*, int> shortcuts[] = {
         {"Ctrl+N", kMenuNew}, {"Alt+X", kMenuExit}, {"F5", kMenuConvert}, {"F1", kMenuManual}};
     for (const auto& [keys, id] : shortcuts) {
-        connect(new QShortcut(QKeySequence(QString::fromLatin1(keys)), this), &QShortcut::activated, this,
-                [this, id = id] { OnMenu(id); });
+        auto* shortcut = new QAction(this);
+        shortcut->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        addAction(shortcut);
+        BindMenuId(shortcut, id);
     }
 }
 
@@ -208,10 +207,7 @@ void MainWindow::StartMainWindow() {
     const AppSettings::Window& window = m_process.settings.app.window;
     move(window.x, window.y);
     resize(window.width, window.height);
-    if (m_process.settings.app.file.recentOutFolders.empty()) {
-        m_outputFolders->addItem(QString());
-    }
-    FillOutputFormatCombo();
+    m_selection->Start();
     NewRun();
     if (window.isMaximized) {
         showMaximized();
@@ -222,95 +218,25 @@ void MainWindow::StartMainWindow() {
 }
 
 void MainWindow::NewRun() {
-    RefreshOutputFolderList();
-    ResetRunState(m_process);
-    m_input->clear();
-    m_outputFolders->setCurrentIndex(-1);
+    m_selection->RefreshOutputFolderList();
+    ResetRunState(m_process.run);
+    m_jobs.Clear();
+    m_selection->Clear();
     ShowStatus(LocalText("General", "Ready"));
     m_input->setFocus();
 }
 
-void MainWindow::FillOutputFormatCombo() {
-    m_outputFormats->clear();
-    const auto formats = EnabledOutputFormats();
-    int selected = 0;
-    for (size_t i = 0; i < formats.size(); ++i) {
-        if (formats[i].empty()) {
-            continue;
-        }
-        const std::string label = m_process.catalogue.OutputFormatLabel(formats[i], true);
-        m_outputFormats->addItem(IconOf(m_images.menuIcons, "New"), ToQString(label), static_cast<int>(i));
-        if (formats[i] == m_process.settings.conversion.output.format) {
-            selected = m_outputFormats->count() - 1;
-        }
-    }
-    m_outputFormats->setCurrentIndex(selected);
+void MainWindow::StartConversion() {
+    m_conversion->Start();
 }
 
 void MainWindow::RefreshGadgetImages() {
-    const auto convert = m_images.buttons.find("Convert");
-    m_convert->setIcon(convert == m_images.buttons.end() ? QIcon()
-                                                         : QIcon(QPixmap::fromImage(convert->second)));
-    for (int i = 0; i < m_outputFolders->count(); ++i) {
-        m_outputFolders->setItemIcon(i, IconOf(m_images.menuIcons, "FavFolder"));
-    }
-    for (int i = 0; i < m_outputFormats->count(); ++i) {
-        m_outputFormats->setItemIcon(i, IconOf(m_images.menuIcons, "New"));
-    }
-}
-
-void MainWindow::RefreshOutputFolderList() {
-    const Settings& settings = m_process.settings;
-    const std::string& current = m_process.run.outputFolder;
-    if (settings.app.file.recentOutFolders.empty() && current.empty()) {
-        return;
-    }
-    m_outputFolders->clear();
-    int selected = -1;
-    for (int i = 0; i < settings.conversion.advanced.outFoldersNumber; ++i) {
-        const std::string folder = RecentOutputFolder(settings, i);
-        if (folder.empty()) {
-            continue;
-        }
-        m_outputFolders->addItem(IconOf(m_images.menuIcons, "FavFolder"), ToQString(folder));
-        if (folder == current) {
-            selected = m_outputFolders->count() - 1;
-        }
-    }
-    // A folder the list cannot hold (its name has a line break or a TAB) is still offered for this run.
-    if (selected < 0 && !current.empty()) {
-        m_outputFolders->addItem(IconOf(m_images.menuIcons, "FavFolder"), ToQString(current));
-        selected = m_outputFolders->count() - 1;
-    }
-    m_outputFolders->setCurrentIndex(std::max(selected, 0));
-}
-
-std::string MainWindow::OutputFolderText() const {
-    return m_outputFolders->currentText().trimmed().toStdString();
-}
-
-bool MainWindow::AddJob(const std::string& path) {
-    RunState& run = m_process.run;
-    if (!m_process.jobs.AddJob(path, run, m_process.catalogue)) {
-        return false;
-    }
-    m_input->setText(ToQString(path));
-    if (OutputFolderText().empty()) {
-        const std::string folder = run.inputPath.empty() ? std::string(FolderOf(path)) : run.inputPath;
-        AddRecentOutputFolder(m_process.settings, folder);
-        run.outputFolder = folder;
-        RefreshOutputFolderList();
-    }
-    return true;
+    m_convert->setIcon(IconOf(m_images.buttons, "Convert"));
+    m_selection->RefreshIcons();
 }
 
 void MainWindow::ShowExample(const std::string& input, const std::string& outputFolder) {
-    m_input->setText(ToQString(input));
-    m_outputFolders->addItem(IconOf(m_images.menuIcons, "FavFolder"), ToQString(outputFolder));
-    m_outputFolders->setCurrentIndex(m_outputFolders->count() - 1);
-    m_outputFormats->setFocus();
-    m_outputFolders->setFocus();
-    m_convert->setFocus();
+    m_selection->ShowExample(input, outputFolder, *m_convert);
 }
 
 void MainWindow::ShowStatus(std::string_view text) {
@@ -326,10 +252,12 @@ void MainWindow::OnMenu(int id) {
             close();
             break;
         case kMenuSelectInputFile:
-            ChooseInputFile();
+            m_selection->ChooseInputFile();
+            LayoutMainWindow();
             break;
         case kMenuSelectOutputFolder:
-            ChooseOutputFolder();
+            m_selection->ChooseOutputFolder();
+            LayoutMainWindow();
             break;
         case kMenuConvert:
             StartConversion();
@@ -360,10 +288,7 @@ void MainWindow::LayoutMainWindow() {
                            static_cast<QWidget*>(m_outputFormats)}) {
         field->resize(width - 160, field->height());
     }
-    const int rows[] = {19, 59, 99};
-    for (auto& [number, bar] : m_fieldButtons) {
-        bar->setGeometry(width - 146, rows[number - 1], 24, 24);
-    }
+    PlaceFieldButtons(width);
     m_convert->move(width - 110, m_convert->y());
     m_notice->setGeometry(10, height - 70 - menuHeight - toolbarHeight, 350, 20);
     update();
@@ -377,13 +302,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    DropFiles(event->mimeData()->urls());
+    m_selection->DropFiles(event->mimeData()->urls());
     event->setDropAction(Qt::CopyAction);
     event->accept();
-}
-
-void MainWindow::DropFiles(const QList<QUrl>& files) {
-    if (!files.isEmpty() && files.front().isLocalFile()) {
-        AddJob(files.front().toLocalFile().toStdString());
-    }
 }

@@ -2,15 +2,19 @@
 
 #include <QMainWindow>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/process.h"
+#include "engine/format_catalogue.h"
+#include "engine/job_list.h"
+#include "gui/conversion.h"
+#include "gui/selection.h"
 #include "themes/image_sets.h"
 
-class QComboBox;
-class QUrl;
 class QLabel;
 class QLineEdit;
+class QComboBox;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -34,10 +38,11 @@ enum MenuId {
 
 // Window 0: one input file, one output folder, one output format and a large Convert button,
 // under a menu bar and a toolbar, above a status bar. Its controls carry their numbers: 2 the
-// input field, 5 the output-folder list, 7 the output-format list, 8 the Convert button.
+// input field, 5 the output-folder list, 7 the output-format list, 8 the Convert button. The
+// window is the shell: the fields are the selection's, the Convert command the conversion run's.
 class MainWindow : public QMainWindow {
   public:
-    MainWindow(ProcessRecords& process, ImageSets& images);
+    MainWindow(ProcessRecords& process, const FormatCatalogue& catalogue, ImageSets& images);
 
     // Creates the menus, toolbars, status bar and controls; the window stays hidden.
     void BuildMainWindow();
@@ -49,19 +54,14 @@ class MainWindow : public QMainWindow {
 
     // Menu 0: a fresh run with empty fields.
     void NewRun();
-    void FillOutputFormatCombo();
-    void RefreshGadgetImages();
-    void RefreshOutputFolderList();
-    // Makes `path` the job when it is accepted, shows it and, when no output folder is chosen yet,
-    // takes its folder.
-    bool AddJob(const std::string& path);
-    // Files dropped on the window: the first one goes to AddJob.
-    void DropFiles(const QList<QUrl>& files);
-    void ChooseInputFile();
-    void ChooseOutputFolder();
     void StartConversion();
+    void RefreshGadgetImages();
     void ShowStatus(std::string_view text);
     void OnMenu(int id);
+
+    // What is chosen for the next conversion; there once the window is built.
+    InputOutputSelection& Selection() { return *m_selection; }
+    const JobList& Jobs() const { return m_jobs; }
 
     // The example content of the product's screenshots: an input path and an output folder, and
     // the focus walked through the fields to the Convert button.
@@ -73,12 +73,16 @@ class MainWindow : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    // Makes `action` carry menu id `id` and run it when triggered.
+    void BindMenuId(QAction* action, int id);
     QAction* MenuAction(int id, const char* key, const char* icon, const QString& hint = {});
     QToolBar* FieldButton(int number, int menuId, const char* icon, const char* tip);
+    void PlaceFieldButtons(int windowWidth);
     void LayoutMainWindow();
-    std::string OutputFolderText() const;
 
     ProcessRecords& m_process;
+    const FormatCatalogue& m_catalogue;
+    JobList m_jobs;
     ImageSets& m_images;
     QWidget* m_container = nullptr;
     QLineEdit* m_input = nullptr;
@@ -89,4 +93,6 @@ class MainWindow : public QMainWindow {
     QLabel* m_status = nullptr;
     QToolBar* m_toolbar = nullptr;
     std::map<int, QToolBar*> m_fieldButtons;
+    std::unique_ptr<InputOutputSelection> m_selection;
+    std::unique_ptr<ConversionRun> m_conversion;
 };

@@ -22,10 +22,6 @@ void ShowWarning(QWidget* parent, std::string_view text) {
     Ask(parent, QMessageBox::Warning, LocalText("Msg", "Warning"), text, QMessageBox::Ok);
 }
 
-void ShowError(QWidget* parent, std::string_view text) {
-    Ask(parent, QMessageBox::Critical, LocalText("Msg", "Error"), text, QMessageBox::Ok);
-}
-
 bool AskBreakConversion(QWidget* parent) {
     return Ask(parent, QMessageBox::Warning, LocalText("Msg", "Warning"),
                LocalText("Msg", "Ask break conversion"),

@@ -9,8 +9,6 @@ class QWidget;
 
 // "Warning" with a warning icon and an OK button.
 void ShowWarning(QWidget* parent, std::string_view text);
-// "Error" with an error icon and an OK button.
-void ShowError(QWidget* parent, std::string_view text);
 // "Do you want to break the conversion?" with Yes and No; true for Yes.
 bool AskBreakConversion(QWidget* parent);
 

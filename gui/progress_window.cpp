@@ -49,11 +49,18 @@ std::string ShortenMiddle(std::string_view text, int budget) {
            std::string(text.substr(OffsetOfCharacter(text, length - half)));
 }
 
-ProgressWindow::ProgressWindow(QWidget* mainWindow, const JobList& jobs, const StageContext& context,
-                               std::function<void(std::string_view)> showStatus)
+void ProgressWindow::ProgressReport::FileStarted(int32_t index, const std::string& inputPath) {
+    const std::lock_guard<ProgressCounters::ProgressLock> guard(m_progress.lock);
+    m_progress.currentIndex = index;
+    m_progress.currentFile = inputPath;
+}
+
+ProgressWindow::ProgressWindow(QWidget* mainWindow, const JobList& jobs, RunState& run,
+                               const BatchSetup& setup, std::function<void(std::string_view)> showStatus)
     : QDialog(mainWindow, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_jobs(jobs),
-      m_context(context),
+      m_run(run),
+      m_setup(setup),
       m_showStatus(std::move(showStatus)),
       m_jobCount(static_cast<int>(jobs.Jobs().size())) {
     SetWindowNumber(this, 3);
@@ -97,7 +104,8 @@ void ProgressWindow::Run() {
     }
     m_progress.Reset();
     m_running = true;
-    m_worker = std::thread(BatchWorker, std::cref(m_jobs), std::ref(m_progress), std::cref(m_context));
+    m_worker = std::thread(BatchWorker, std::cref(m_jobs), std::ref(m_progress), std::ref(m_run),
+                           std::cref(m_setup), std::ref(m_report));
     m_timer->start();
     exec();
 }

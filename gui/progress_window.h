@@ -22,7 +22,7 @@ std::string ShortenMiddle(std::string_view text, int budget);
 class ProgressWindow : public QDialog {
   public:
     // `showStatus` writes the main window's status bar when the run ends.
-    ProgressWindow(QWidget* mainWindow, const JobList& jobs, const StageContext& context,
+    ProgressWindow(QWidget* mainWindow, const JobList& jobs, RunState& run, const BatchSetup& setup,
                    std::function<void(std::string_view)> showStatus);
     ~ProgressWindow() override;
 
@@ -34,14 +34,27 @@ class ProgressWindow : public QDialog {
     void reject() override;
 
   private:
+    // Records the job the worker starts in the counters the window polls.
+    class ProgressReport : public BatchObserver {
+      public:
+        explicit ProgressReport(ProgressCounters& progress) : m_progress(progress) {}
+        void FileStarted(int32_t index, const std::string& inputPath) override;
+        void FileFinished(const FileResult&) override {}
+
+      private:
+        ProgressCounters& m_progress;
+    };
+
     void Poll();
     void ShowEnd();
     std::string Title(std::string_view first, int index) const;
 
     const JobList& m_jobs;
-    const StageContext& m_context;
+    RunState& m_run;
+    const BatchSetup& m_setup;
     std::function<void(std::string_view)> m_showStatus;
     ProgressCounters m_progress;
+    ProgressReport m_report{m_progress};
     std::thread m_worker;
     bool m_running = false;
     bool m_brokenOff = false;

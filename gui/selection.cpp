@@ -2,15 +2,17 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStringList>
+#include <QUrl>
 
+#include "app/product.h"
 #include "app/text_table.h"
-#include "engine/format_catalogue.h"
-#include "engine/naming.h"
 #include "engine/recent_folders.h"
-#include "gui/main_window.h"
+#include "gui/icons.h"
 #include "gui/messages.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -23,6 +25,15 @@ QString WithoutPatternList(QString label) {
         }
     }
     return label;
+}
+
+// The enabled output format at a position of list 7; none for a position outside the list.
+std::optional<std::string_view> OutputFormatAt(int index) {
+    const auto formats = EnabledOutputFormats();
+    if (index < 0 || static_cast<size_t>(index) >= formats.size()) {
+        return std::nullopt;
+    }
+    return formats[static_cast<size_t>(index)];
 }
 
 }  // namespace
@@ -41,29 +52,152 @@ QString QtFileFilter(std::string_view filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
-void MainWindow::ChooseInputFile() {
+InputOutputSelection::InputOutputSelection(QWidget& window, ProcessRecords& process,
+                                           const FormatCatalogue& catalogue, JobList& jobs,
+                                           const ImageSets& images, QLineEdit& input,
+                                           QComboBox& outputFolders, QComboBox& outputFormats)
+    : m_window(window),
+      m_process(process),
+      m_catalogue(catalogue),
+      m_jobs(jobs),
+      m_images(images),
+      m_input(input),
+      m_outputFolders(outputFolders),
+      m_outputFormats(outputFormats) {
+    QObject::connect(&m_outputFolders, &QComboBox::activated, &m_window,
+                     [this] { m_process.run.outputFolder = OutputFolderText(); });
+    QObject::connect(&m_outputFormats, &QComboBox::activated, &m_window, [this] {
+        if (const auto format = OutputFormatAt(m_outputFormats.currentData().toInt())) {
+            m_process.settings.conversion.output.format = *format;
+        }
+    });
+}
+
+void InputOutputSelection::Start() {
+    if (m_process.settings.app.file.recentOutFolders.empty()) {
+        m_outputFolders.addItem(QString());
+    }
+    FillOutputFormatCombo();
+}
+
+void InputOutputSelection::Clear() {
+    m_input.clear();
+    m_outputFolders.setCurrentIndex(-1);
+}
+
+QIcon InputOutputSelection::FolderIcon() const {
+    return IconOf(m_images.menuIcons, "FavFolder");
+}
+
+void InputOutputSelection::FillOutputFormatCombo() {
+    m_outputFormats.clear();
+    const auto formats = EnabledOutputFormats();
+    int selected = 0;
+    for (size_t i = 0; i < formats.size(); ++i) {
+        if (formats[i].empty()) {
+            continue;
+        }
+        const std::string label = m_catalogue.OutputFormatLabel(formats[i], true);
+        m_outputFormats.addItem(IconOf(m_images.menuIcons, "New"), ToQString(label), static_cast<int>(i));
+        if (formats[i] == m_process.settings.conversion.output.format) {
+            selected = m_outputFormats.count() - 1;
+        }
+    }
+    m_outputFormats.setCurrentIndex(selected);
+}
+
+void InputOutputSelection::RefreshOutputFolderList() {
+    const Settings& settings = m_process.settings;
+    const std::string& current = m_process.run.outputFolder;
+    if (settings.app.file.recentOutFolders.empty() && current.empty()) {
+        return;
+    }
+    m_outputFolders.clear();
+    int selected = -1;
+    for (int i = 0; i < settings.conversion.advanced.outFoldersNumber; ++i) {
+        const std::string folder = RecentOutputFolder(settings, i);
+        if (folder.empty()) {
+            continue;
+        }
+        m_outputFolders.addItem(FolderIcon(), ToQString(folder));
+        if (folder == current) {
+            selected = m_outputFolders.count() - 1;
+        }
+    }
+    // A folder the list cannot hold (its name has a line break or a TAB) is still offered for this run.
+    if (selected < 0 && !current.empty()) {
+        m_outputFolders.addItem(FolderIcon(), ToQString(current));
+        selected = m_outputFolders.count() - 1;
+    }
+    m_outputFolders.setCurrentIndex(std::max(selected, 0));
+}
+
+void InputOutputSelection::RefreshIcons() {
+    for (int i = 0; i < m_outputFolders.count(); ++i) {
+        m_outputFolders.setItemIcon(i, FolderIcon());
+    }
+    for (int i = 0; i < m_outputFormats.count(); ++i) {
+        m_outputFormats.setItemIcon(i, IconOf(m_images.menuIcons, "New"));
+    }
+}
+
+std::string InputOutputSelection::InputText() const {
+    return m_input.text().trimmed().toStdString();
+}
+
+std::string InputOutputSelection::OutputFolderText() const {
+    return m_outputFolders.currentText().trimmed().toStdString();
+}
+
+std::string InputOutputSelection::OutputFormat() const {
+    const auto format = OutputFormatAt(m_outputFormats.currentData().toInt());
+    return std::string(format ? *format : EnabledOutputFormats().front());
+}
+
+bool InputOutputSelection::AddJob(const std::string& path) {
     RunState& run = m_process.run;
-    const QString filter = QtFileFilter(m_process.catalogue.InputFileFilter());
+    if (!m_jobs.AddJob(path, run, m_catalogue)) {
+        return false;
+    }
+    m_input.setText(ToQString(path));
+    if (OutputFolderText().empty()) {
+        const std::string folder = run.inputPath.empty() ? std::string(FolderOf(path)) : run.inputPath;
+        AddRecentOutputFolder(m_process.settings, folder);
+        run.outputFolder = folder;
+        RefreshOutputFolderList();
+    }
+    return true;
+}
+
+void InputOutputSelection::DropFiles(const QList<QUrl>& files) {
+    if (!files.isEmpty() && files.front().isLocalFile()) {
+        AddJob(files.front().toLocalFile().toStdString());
+    }
+}
+
+void InputOutputSelection::ChooseInputFile() {
+    RunState& run = m_process.run;
+    const QString filter = QtFileFilter(m_catalogue.InputFileFilter());
     QString first = filter.section(QStringLiteral(";;"), 0, 0);
     const QString file =
-        QFileDialog::getOpenFileName(this, ToQString(LocalText("Dialog", "Select Input Files")),
+        QFileDialog::getOpenFileName(&m_window, ToQString(LocalText("Dialog", "Select Input Files")),
                                      ToQString(run.inputFullPath), filter, &first);
     if (!file.isEmpty()) {
         AddJob(file.toStdString());
     }
     run.inputFullPath.clear();
-    LayoutMainWindow();
 }
 
-void MainWindow::ChooseOutputFolder() {
+void InputOutputSelection::ChooseOutputFolder() {
     RunState& run = m_process.run;
     std::string start = run.outputFolder;
     if (const std::string shown = OutputFolderText(); !shown.empty()) {
         start = std::string(FolderOf(shown));
     }
-    std::string folder = QFileDialog::getExistingDirectory(
-                             this, ToQString(LocalText("Dialog", "Select Output Folder")), ToQString(start))
-                             .toStdString();
+    std::string folder =
+        QFileDialog::getExistingDirectory(&m_window, ToQString(LocalText("Dialog", "Select Output Folder")),
+                                          ToQString(start))
+            .toStdString();
     if (!folder.empty() && !folder.ends_with('/')) {
         folder += '/';
     }
@@ -72,5 +206,14 @@ void MainWindow::ChooseOutputFolder() {
         run.outputFolder = folder;
         RefreshOutputFolderList();
     }
-    LayoutMainWindow();
+}
+
+void InputOutputSelection::ShowExample(const std::string& input, const std::string& outputFolder,
+                                       QWidget& last) {
+    m_input.setText(ToQString(input));
+    m_outputFolders.addItem(FolderIcon(), ToQString(outputFolder));
+    m_outputFolders.setCurrentIndex(m_outputFolders.count() - 1);
+    m_outputFormats.setFocus();
+    m_outputFolders.setFocus();
+    last.setFocus();
 }

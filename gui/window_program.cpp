@@ -15,11 +15,11 @@
 #include <cstdio>
 
 #include "app/product.h"
+#include "app/setting_codes.h"
 #include "app/settings_file.h"
 #include "app/text.h"
 #include "app/text_table.h"
 #include "engine/format_catalogue.h"
-#include "engine/naming.h"
 #include "gui/main_window.h"
 #include "gui/messages.h"
 #include "platform/files.h"
@@ -115,15 +115,16 @@ int RunWindowProgram(ProcessRecords& process) {
     LoadTextTable();
     ImageSets images;
     LoadPictures(process, images);
-    process.catalogue.BuildFormatCatalogue();
-    MainWindow window(process, images);
+    FormatCatalogue catalogue;
+    catalogue.BuildFormatCatalogue();
+    MainWindow window(process, catalogue, images);
     window.BuildMainWindow();
     window.StartMainWindow();
     CloseOnSignals(window);
     QApplication::exec();
 
     RecordWindowState(window, process.settings.app.window);
-    if (process.settings.conversion.advanced.outFoldersHistory == 0) {
+    if (process.settings.conversion.advanced.outFoldersHistory == kCleanOnExit) {
         process.settings.app.file.recentOutFolders.clear();
     }
     if (const std::string notSaved = SaveSettings(process.settings, process.configPath); !notSaved.empty()) {
@@ -165,10 +166,11 @@ void CaptureMainWindow(ProcessRecords& process, const std::string& folderArgumen
     Application();
     ImageSets images;
     LoadPictures(process, images);
-    process.catalogue.BuildFormatCatalogue();
+    FormatCatalogue catalogue;
+    catalogue.BuildFormatCatalogue();
     AppSettings::Window& state = process.settings.app.window;
-    state = {0, 400, 400, 510, 260};
-    MainWindow window(process, images);
+    state = {0, 400, 400, kMainWindowWidth, kMainWindowHeight};
+    MainWindow window(process, catalogue, images);
     window.BuildMainWindow();
     window.StartMainWindow();
     window.activateWindow();

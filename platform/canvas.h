@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/bitmap.h"
+#include "platform/bitmap.h"
 
 // Drawing on RGBA canvases for the frame and watermark stages. Colours are 0xAABBGGRR (red in the
 // lowest byte) as everywhere in the engine, with straight (not premultiplied) alpha; coordinates

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Where per-user settings live: $XDG_CONFIG_HOME, else $HOME/.config; empty when neither is set.
 std::string UserConfigFolder();
@@ -16,3 +17,17 @@ bool CreateFolder(const std::string& path);
 // Creates a folder and every missing folder above it, private to the user as configuration
 // folders are; false when it cannot.
 bool CreateFolderPath(const std::string& path);
+
+// Names within paths; "/" separates folders.
+
+// The part after the last "/".
+std::string_view FileNameOf(std::string_view path);
+// Everything up to and including the last "/"; empty when there is none.
+std::string_view FolderOf(std::string_view path);
+
+// The name without its extension: the text after the last "." unless a blank or "/" comes first,
+// or the dot begins the name. "IMG_0042.CR2" gives "IMG_0042"; ".hidden" stays whole.
+std::string StripExtension(std::string_view name);
+
+// The extension by the same rule, without its dot; empty when there is none.
+std::string ExtensionOf(std::string_view name);

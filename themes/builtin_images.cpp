@@ -1,5 +1,6 @@
 #include <QString>
 
+#include "app/setting_codes.h"
 #include "themes/image_sets.h"
 
 // The built-in pictures are compiled into the GUI module as Qt resources
@@ -60,13 +61,13 @@ void LoadBuiltinImages(ImageSets& images) {
 
 int IconPixels(int uiSize) {
     switch (uiSize) {
-        case 1:
+        case kUiSize24:
             return 24;
-        case 2:
+        case kUiSize32:
             return 32;
-        case 3:
+        case kUiSize48:
             return 48;
-        case 4:
+        case kUiSize64:
             return 64;
         default:
             return 16;

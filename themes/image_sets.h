@@ -25,7 +25,7 @@ const std::vector<std::string>& IconKeys();
 // Fills every set and both fixed pictures from the pictures built into the program.
 void LoadBuiltinImages(ImageSets& images);
 
-// Toolbar icon size for [Interface] UI Size: 0 16, 1 24, 2 32, 3 48, 4 64; any other code 16.
+// Toolbar icon size in pixels for [Interface] UI Size; an unknown code gives 16.
 int IconPixels(int uiSize);
 
 // Theme name (archive file name without ".zip") to display name.

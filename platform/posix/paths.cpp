@@ -5,6 +5,24 @@
 
 #include <cstdlib>
 
+namespace {
+
+// Position of the extension's dot, or npos when the name has no extension.
+size_t ExtensionDot(std::string_view name) {
+    for (size_t i = name.size(); i-- > 0;) {
+        const char c = name[i];
+        if (c == ' ' || c == '/') {
+            return std::string_view::npos;
+        }
+        if (c == '.') {
+            return (i == 0 || name[i - 1] == '/') ? std::string_view::npos : i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 std::string UserConfigFolder() {
     // A relative XDG_CONFIG_HOME is invalid and ignored.
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') {
@@ -48,4 +66,24 @@ bool CreateFolderPath(const std::string& path) {
         }
     }
     return PathExists(path) || mkdir(path.c_str(), 0700) == 0;
+}
+
+std::string_view FileNameOf(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view FolderOf(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+std::string StripExtension(std::string_view name) {
+    const size_t dot = ExtensionDot(name);
+    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+std::string ExtensionOf(std::string_view name) {
+    const size_t dot = ExtensionDot(name);
+    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
 }

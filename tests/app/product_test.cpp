@@ -15,4 +15,11 @@ TEST(ProductTest, BuildsTitleAndMakerWord) {
     EXPECT_EQ(MakerWord(), "Lumarix");
 }
 
+TEST(ProductTest, OffersRawInAndBmpOut) {
+    EXPECT_EQ(EnabledInputGroups().front(), "raw");
+    EXPECT_TRUE(IsOutputFormat("bmp"));
+    EXPECT_FALSE(IsOutputFormat("BMP"));
+    EXPECT_FALSE(IsOutputFormat("jpg"));
+}
+
 }  // namespace

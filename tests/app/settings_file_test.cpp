@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/ini_file.h"
+#include "app/setting_codes.h"
 #include "platform/paths.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/temp_folder.h"
@@ -43,7 +44,7 @@ TEST_F(SettingsFileTest, SaveLoadSaveGivesIdenticalBytes) {
     s.conversion.watermark.text = "\xC2\xA9 caf\xC3\xA9 %eol% second";
     s.conversion.advanced.outFoldersNumber = -56;
     s.app.file.recentOutFolders = "/photos/out/\t/tmp/";
-    s.conversion.input.rawLoadAs = 5;
+    s.conversion.input.rawLoadAs = kRawLoadRgb48;
     SaveSettings(s, Path());
     const std::string first = ReadBytes(Path());
     Settings loaded;
@@ -71,14 +72,14 @@ TEST_F(SettingsFileTest, MissingKeysTakeTheirDefaultsAndTheWindowGoesTo100) {
     EXPECT_EQ(s.app.window.width, 510);
     EXPECT_EQ(s.app.window.height, 260);
     EXPECT_EQ(s.conversion.output.jpgQuality, 80);
-    EXPECT_EQ(s.conversion.input.rawToneMapping, 2);
+    EXPECT_EQ(s.conversion.input.rawToneMapping, kToneMappingAdaptiveLogarithmic);
     EXPECT_EQ(s.conversion.transform.keepAspectRatio, 1);
     EXPECT_EQ(s.conversion.advanced.filenameMask, "%filename%.%ext%");
 }
 
 TEST_F(SettingsFileTest, ReadsCaseInsensitiveGroupsAndKeys) {
     const Settings s = LoadFrom("[general]\r\ncfg=17\r\n[input]\r\nraw load as = 3\r\n");
-    EXPECT_EQ(s.conversion.input.rawLoadAs, 3);
+    EXPECT_EQ(s.conversion.input.rawLoadAs, kRawLoadRgb24);
 }
 
 struct MigrationCase {

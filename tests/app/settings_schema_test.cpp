@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -109,6 +110,39 @@ TEST(ValueKeywordTest, GivesLowerCaseKeywordsOrNothing) {
     EXPECT_EQ(ValueKeyword(*FindSetting("Watermark", "Image Position"), 7), "bottomcenter");
     EXPECT_EQ(ValueKeyword(*FindSetting("Transform", "Image Resize Type"), 1), "largeimages");
     EXPECT_EQ(ValueKeyword(*FindSetting("Advanced", "File Timestamp"), 3), "");
+}
+
+TEST(SettingRangeTest, RangesIncludeTheirEnds) {
+    Settings s;
+    const SettingDef& brightness = *FindSetting("Adjustment", "Image Brightness");
+    ASSERT_TRUE(brightness.range);
+    EXPECT_EQ(brightness.range->rule, OutOfRange::Refuse);
+    for (const auto& [value, inside] : {std::pair{-100, true}, {100, true}, {-101, false}, {101, false}}) {
+        s.conversion.adjustment.imageBrightness = value;
+        EXPECT_EQ(IsInRange(s, brightness), inside) << value;
+    }
+    const SettingDef& opacity = *FindSetting("Frame", "Solid Opacity");
+    ASSERT_TRUE(opacity.range);
+    EXPECT_EQ(opacity.range->rule, OutOfRange::Clamp);
+    s.conversion.frame.solidOpacity = 0;
+    EXPECT_FALSE(IsInRange(s, opacity));
+    // No range, no limit.
+    s.conversion.transform.imageWidth = -5;
+    EXPECT_TRUE(IsInRange(s, *FindSetting("Transform", "Image Width")));
+}
+
+// Gamma is stored in single precision: the float nearest 0.01 is at the lower end.
+TEST(SettingRangeTest, RealsCompareAsTheyAreStored) {
+    Settings s;
+    const SettingDef& gamma = *FindSetting("Adjustment", "Image Gamma");
+    for (const auto& [value, inside] : {std::pair{0.01f, true},
+                                        {9.99f, true},
+                                        {0.0099f, false},
+                                        {10.0f, false},
+                                        {std::numeric_limits<float>::quiet_NaN(), false}}) {
+        s.conversion.adjustment.imageGamma = value;
+        EXPECT_EQ(IsInRange(s, gamma), inside) << value;
+    }
 }
 
 TEST(SettingAccessTest, EightBitSettingsKeepTheLowByte) {

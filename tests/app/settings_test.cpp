@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/setting_codes.h"
 #include "app/settings_schema.h"
 
 namespace {
@@ -55,15 +56,15 @@ TEST(ApplyDefaultSettingsTest, SetsDocumentedDefaults) {
     EXPECT_EQ(s.conversion.advanced.customTimestamp, kNow);
     EXPECT_EQ(s.conversion.input.format, "raw");
     EXPECT_EQ(s.conversion.output.format, "bmp");
-    EXPECT_EQ(s.conversion.input.rawToneMapping, 2);
+    EXPECT_EQ(s.conversion.input.rawToneMapping, kToneMappingAdaptiveLogarithmic);
     EXPECT_EQ(s.conversion.output.bmpBpp, 0);
     EXPECT_EQ(s.conversion.output.jpgQuality, 95);
-    EXPECT_EQ(s.conversion.transform.imageResizeAlgorithm, 3);
+    EXPECT_EQ(s.conversion.transform.imageResizeAlgorithm, kResizeBicubic);
     EXPECT_FLOAT_EQ(s.conversion.adjustment.imageGamma, 1.0f);
     EXPECT_EQ(s.conversion.frame.solidOpacity, 255);
     EXPECT_EQ(s.conversion.watermark.font, "Arial");
     EXPECT_EQ(s.conversion.watermark.backOpacity, 1);
-    EXPECT_EQ(s.conversion.watermark.textPosition, 8);
+    EXPECT_EQ(s.conversion.watermark.textPosition, kBottomRight);
     EXPECT_EQ(s.conversion.advanced.filenameMask, "%filename%.%ext%");
     EXPECT_EQ(s.conversion.advanced.outFoldersNumber, 5);
     EXPECT_EQ(s.app.interface.uiTheme, "handdrawn");

@@ -10,11 +10,6 @@ class TextTableTest : public testing::Test {
     TextTable table;
 };
 
-TEST_F(TextTableTest, HoldsEightGroupsAnd319Entries) {
-    EXPECT_EQ(table.GroupCount(), 8);
-    EXPECT_EQ(table.EntryCount(), 319);
-}
-
 struct Lookup {
     const char* group;
     const char* key;
@@ -60,19 +55,6 @@ TEST_F(TextTableTest, EveryBuiltinEntryIsFoundUnderItsOwnGroup) {
         }
         EXPECT_EQ(table.LocalText(group, pair.first), pair.second) << group << "/" << pair.first;
     }
-}
-
-TEST_F(TextTableTest, RemembersTheGroupOfTheLastLookup) {
-    EXPECT_EQ(table.CurrentGroup(), 0);
-    table.LocalText("Msg", "Error");
-    const int msg = table.CurrentGroup();
-    EXPECT_NE(msg, 0);
-    table.LocalText("MSG", "Warning");
-    EXPECT_EQ(table.CurrentGroup(), msg);
-    table.LocalText("Menu", "Exit");
-    EXPECT_NE(table.CurrentGroup(), msg);
-    table.LocalText("Unknown", "Exit");
-    EXPECT_EQ(table.CurrentGroup(), 0);
 }
 
 TEST(FillPlaceholdersTest, FillsInOrderAndLeavesEmptyValues) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/setting_codes.h"
 #include "app/settings_schema.h"
 #include "tests/support/temp_folder.h"
 
@@ -34,32 +35,33 @@ TEST_P(ApplyOptionTest, StoresTheConvertedValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ApplyOptionTest,
-    testing::Values(OptionCase{"--WIDTH", "$200", "Transform", "Image Width", 512},
-                    OptionCase{"--WIDTH", "%101", "Transform", "Image Width", 5},
-                    OptionCase{"--WIDTH", "50%", "Transform", "Image Width", 50},
-                    OptionCase{"--WIDTH", "abc", "Transform", "Image Width", 0},
-                    OptionCase{"--WIDTH", "4294967597", "Transform", "Image Width", 301},
-                    OptionCase{"--RAW-LOAD-AS", "48hs", "Input", "RAW Load As", 4},
-                    OptionCase{"--RAW-LOAD-AS", " 48 ", "Input", "RAW Load As", 5},
-                    OptionCase{"--RAW-LOAD-AS", "32", "Input", "RAW Load As", 0},
-                    OptionCase{"--WM-TEXT-POSITION", "bottomright", "Watermark", "Text Position", 8},
-                    OptionCase{"--WM-TEXT-POSITION", "bottom-right", "Watermark", "Text Position", 0},
-                    OptionCase{"--BMP-COMPRESSION", "zip", "Output", "BMP Compression", 1},
-                    OptionCase{"--WM-FONT-EFFECT", "strikethrough", "Watermark", "Font Effect", 0},
-                    OptionCase{"--WM-FONT-EFFECT", "strikethrought", "Watermark", "Font Effect", 2},
-                    OptionCase{"--WM-TEXT-SIZE", "proportional", "Watermark", "Text Size", 0},
-                    OptionCase{"--BRIGHTNESS", "-150", "Adjustment", "Image Brightness", -150},
-                    // One-byte settings keep the low byte.
-                    OptionCase{"--WM-TEXT-BOUNDARY", "frame", "Watermark", "Text Boundary", 1},
-                    OptionCase{"--NO-SUBFOLDERS", "1", "Advanced", "Keep Subfolders", 0},
-                    OptionCase{"--KEEP-ASPECT-RATIO", "no", "Transform", "Keep Aspect Ratio", 1}));
+    testing::Values(
+        OptionCase{"--WIDTH", "$200", "Transform", "Image Width", 512},
+        OptionCase{"--WIDTH", "%101", "Transform", "Image Width", 5},
+        OptionCase{"--WIDTH", "50%", "Transform", "Image Width", 50},
+        OptionCase{"--WIDTH", "abc", "Transform", "Image Width", 0},
+        OptionCase{"--WIDTH", "4294967597", "Transform", "Image Width", 301},
+        OptionCase{"--RAW-LOAD-AS", "48hs", "Input", "RAW Load As", kRawLoadRgb48Half},
+        OptionCase{"--RAW-LOAD-AS", " 48 ", "Input", "RAW Load As", kRawLoadRgb48},
+        OptionCase{"--RAW-LOAD-AS", "32", "Input", "RAW Load As", kRawLoadPreview},
+        OptionCase{"--WM-TEXT-POSITION", "bottomright", "Watermark", "Text Position", kBottomRight},
+        OptionCase{"--WM-TEXT-POSITION", "bottom-right", "Watermark", "Text Position", kTopLeft},
+        OptionCase{"--BMP-COMPRESSION", "zip", "Output", "BMP Compression", kRleOn},
+        OptionCase{"--WM-FONT-EFFECT", "strikethrough", "Watermark", "Font Effect", kFontEffectNone},
+        OptionCase{"--WM-FONT-EFFECT", "strikethrought", "Watermark", "Font Effect", kFontStrikeOut},
+        OptionCase{"--WM-TEXT-SIZE", "proportional", "Watermark", "Text Size", kWatermarkSizeFixed},
+        OptionCase{"--BRIGHTNESS", "-150", "Adjustment", "Image Brightness", -150},
+        // One-byte settings keep the low byte.
+        OptionCase{"--WM-TEXT-BOUNDARY", "frame", "Watermark", "Text Boundary", kBoundaryFrame},
+        OptionCase{"--NO-SUBFOLDERS", "1", "Advanced", "Keep Subfolders", 0},
+        OptionCase{"--KEEP-ASPECT-RATIO", "no", "Transform", "Keep Aspect Ratio", 1}));
 
 TEST(ApplyOptionTest, SetsTheAlsoSetting) {
     Settings s = CommandLineDefaults();
     ApplyOption(s, "--WIDTH", "300", OptionSource::CommandLine);
     EXPECT_EQ(s.conversion.transform.doImageResize, 1);
     ApplyOption(s, "--WM-IMAGE", "/tmp/logo.png", OptionSource::CommandLine);
-    EXPECT_EQ(s.conversion.watermark.doWatermark, 2);
+    EXPECT_EQ(s.conversion.watermark.doWatermark, kWatermarkPicture);
     EXPECT_EQ(s.conversion.watermark.image, "/tmp/logo.png");
     ApplyOption(s, "--INVERT", "0", OptionSource::Profile);
     EXPECT_EQ(s.conversion.adjustment.imageInvert, 1);
@@ -101,7 +103,7 @@ TEST_F(ApplyProfileTest, AppliesTheCliGroupInFileOrder) {
                                 "--INPUT=x.nef\r\n--WM-TEXT=\r\n--JPG-QUALITY = 70\r\n")));
     EXPECT_EQ(s.conversion.output.jpgQuality, 70);
     EXPECT_EQ(s.conversion.watermark.text, "");
-    EXPECT_EQ(s.conversion.watermark.doWatermark, 1);
+    EXPECT_EQ(s.conversion.watermark.doWatermark, kWatermarkText);
 }
 
 TEST_F(ApplyProfileTest, AcceptsAFileWithoutCliAndRefusesMissingOnes) {

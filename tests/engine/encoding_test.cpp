@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/setting_codes.h"
 #include "platform/paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_images.h"
@@ -43,70 +44,69 @@ using Output = ConversionSettings::Output;
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, SaveFlagsTest,
-    testing::Values(FlagsCase{"BmpPlain", "bmp", [](Output& o) { o.bmpCompression = 0; }, 0},
-                    FlagsCase{"BmpRle", "bmp", [](Output& o) { o.bmpCompression = 1; }, BMP_SAVE_RLE},
-                    FlagsCase{"BmpUnknownCompression", "bmp", [](Output& o) { o.bmpCompression = 2; }, 0},
-                    FlagsCase{"ExrNone", "exr", [](Output& o) { o.exrCompression = 0; }, EXR_NONE},
-                    FlagsCase{"ExrPiz", "exr", [](Output& o) { o.exrCompression = 2; }, EXR_PIZ},
-                    FlagsCase{"ExrB44", "exr", [](Output& o) { o.exrCompression = 4; }, EXR_B44},
-                    FlagsCase{"ExrUnknown", "exr", [](Output& o) { o.exrCompression = 5; }, 0},
-                    FlagsCase{"JpgProgressive444", "jpg",
-                              [](Output& o) {
-                                  o.jpgQuality = 95;
-                                  o.jpgChroma = 0;
-                                  o.jpgSaveAs = 3;
-                              },
-                              0x1205F},
-                    FlagsCase{"JpgBaseline422", "jpg",
-                              [](Output& o) {
-                                  o.jpgQuality = 80;
-                                  o.jpgChroma = 1;
-                                  o.jpgSaveAs = 1;
-                              },
-                              80 | JPEG_SUBSAMPLING_422 | JPEG_BASELINE},
-                    FlagsCase{"JpgOptimised420", "jpg",
-                              [](Output& o) {
-                                  o.jpgQuality = 50;
-                                  o.jpgChroma = 2;
-                                  o.jpgSaveAs = 2;
-                              },
-                              50 | JPEG_SUBSAMPLING_420 | JPEG_OPTIMIZE},
-                    FlagsCase{"JpgUnknownCodes", "jpg",
-                              [](Output& o) {
-                                  o.jpgQuality = 70;
-                                  o.jpgChroma = 4;
-                                  o.jpgSaveAs = 4;
-                              },
-                              70},
-                    FlagsCase{"JxrAlwaysLossless", "jxr", [](Output&) {}, JXR_LOSSLESS},
-                    FlagsCase{"PngNoneInterlaced", "png",
-                              [](Output& o) {
-                                  o.pngCompression = 0;
-                                  o.pngInterlaced = 1;
-                              },
-                              0x300},
-                    FlagsCase{"PngBest", "png", [](Output& o) { o.pngCompression = 3; },
-                              PNG_Z_BEST_COMPRESSION},
-                    FlagsCase{"PngUnknown", "png", [](Output& o) { o.pngCompression = 4; }, 0},
-                    FlagsCase{"TgaRle", "tga", [](Output& o) { o.tgaCompression = 1; }, TARGA_SAVE_RLE},
-                    FlagsCase{"TgaPlain", "tga", [](Output& o) { o.tgaCompression = 0; }, 0},
-                    FlagsCase{"TiffNone", "tiff", [](Output& o) { o.tiffCompression = 0; }, TIFF_NONE},
-                    FlagsCase{"TiffLzwCmyk", "tiff",
-                              [](Output& o) {
-                                  o.tiffCompression = 6;
-                                  o.tiffColorModel = 1;
-                              },
-                              TIFF_LZW | TIFF_CMYK},
-                    FlagsCase{"TiffLogLuvLab", "tiff",
-                              [](Output& o) {
-                                  o.tiffCompression = 8;
-                                  o.tiffColorModel = 2;
-                              },
-                              TIFF_LOGLUV},
-                    FlagsCase{"TiffUnknown", "tiff", [](Output& o) { o.tiffCompression = 9; }, 0},
-                    FlagsCase{"WebpAlwaysLossless", "webp", [](Output&) {}, WEBP_LOSSLESS},
-                    FlagsCase{"GifNone", "gif", [](Output&) {}, 0},
-                    FlagsCase{"Unknown", "xyz", [](Output&) {}, 0}),
+    testing::Values(
+        FlagsCase{"BmpPlain", "bmp", [](Output& o) { o.bmpCompression = kRleOff; }, 0},
+        FlagsCase{"BmpRle", "bmp", [](Output& o) { o.bmpCompression = kRleOn; }, BMP_SAVE_RLE},
+        FlagsCase{"BmpUnknownCompression", "bmp", [](Output& o) { o.bmpCompression = kRleOn + 1; }, 0},
+        FlagsCase{"ExrNone", "exr", [](Output& o) { o.exrCompression = kExrNone; }, EXR_NONE},
+        FlagsCase{"ExrPiz", "exr", [](Output& o) { o.exrCompression = kExrPiz; }, EXR_PIZ},
+        FlagsCase{"ExrB44", "exr", [](Output& o) { o.exrCompression = kExrB44; }, EXR_B44},
+        FlagsCase{"ExrUnknown", "exr", [](Output& o) { o.exrCompression = kExrB44 + 1; }, 0},
+        FlagsCase{"JpgProgressive444", "jpg",
+                  [](Output& o) {
+                      o.jpgQuality = 95;
+                      o.jpgChroma = kChromaNone;
+                      o.jpgSaveAs = kJpegProgressive;
+                  },
+                  0x1205F},
+        FlagsCase{"JpgBaseline422", "jpg",
+                  [](Output& o) {
+                      o.jpgQuality = 80;
+                      o.jpgChroma = kChromaLow;
+                      o.jpgSaveAs = kJpegSimple;
+                  },
+                  80 | JPEG_SUBSAMPLING_422 | JPEG_BASELINE},
+        FlagsCase{"JpgOptimised420", "jpg",
+                  [](Output& o) {
+                      o.jpgQuality = 50;
+                      o.jpgChroma = kChromaMedium;
+                      o.jpgSaveAs = kJpegOptimized;
+                  },
+                  50 | JPEG_SUBSAMPLING_420 | JPEG_OPTIMIZE},
+        FlagsCase{"JpgUnknownCodes", "jpg",
+                  [](Output& o) {
+                      o.jpgQuality = 70;
+                      o.jpgChroma = kChromaHigh + 1;
+                      o.jpgSaveAs = kJpegProgressive + 1;
+                  },
+                  70},
+        FlagsCase{"JxrAlwaysLossless", "jxr", [](Output&) {}, JXR_LOSSLESS},
+        FlagsCase{"PngNoneInterlaced", "png",
+                  [](Output& o) {
+                      o.pngCompression = kPngNone;
+                      o.pngInterlaced = 1;
+                  },
+                  0x300},
+        FlagsCase{"PngBest", "png", [](Output& o) { o.pngCompression = kPngZlib9; }, PNG_Z_BEST_COMPRESSION},
+        FlagsCase{"PngUnknown", "png", [](Output& o) { o.pngCompression = kPngZlib9 + 1; }, 0},
+        FlagsCase{"TgaRle", "tga", [](Output& o) { o.tgaCompression = kRleOn; }, TARGA_SAVE_RLE},
+        FlagsCase{"TgaPlain", "tga", [](Output& o) { o.tgaCompression = kRleOff; }, 0},
+        FlagsCase{"TiffNone", "tiff", [](Output& o) { o.tiffCompression = kTiffNone; }, TIFF_NONE},
+        FlagsCase{"TiffLzwCmyk", "tiff",
+                  [](Output& o) {
+                      o.tiffCompression = kTiffLzw;
+                      o.tiffColorModel = kColorModelCmyk;
+                  },
+                  TIFF_LZW | TIFF_CMYK},
+        FlagsCase{"TiffLogLuvLab", "tiff",
+                  [](Output& o) {
+                      o.tiffCompression = kTiffLogLuv;
+                      o.tiffColorModel = kColorModelLab;
+                  },
+                  TIFF_LOGLUV},
+        FlagsCase{"TiffUnknown", "tiff", [](Output& o) { o.tiffCompression = kTiffLogLuv + 1; }, 0},
+        FlagsCase{"WebpAlwaysLossless", "webp", [](Output&) {}, WEBP_LOSSLESS},
+        FlagsCase{"GifNone", "gif", [](Output&) {}, 0}, FlagsCase{"Unknown", "xyz", [](Output&) {}, 0}),
     [](const testing::TestParamInfo<FlagsCase>& row) { return std::string(row.param.name); });
 
 TEST_F(EncodingTest, BitDepthSettingOfEachFormat) {
@@ -128,7 +128,7 @@ TEST_F(EncodingTest, RunStartFixesDepthAndFlags) {
     EXPECT_EQ(run.outputSaveFlags, 0);
 
     settings.output.bmpBpp = 8;
-    settings.output.bmpCompression = 1;
+    settings.output.bmpCompression = kRleOn;
     StartRunEncoding(settings, run);
     EXPECT_EQ(run.outputBitDepth, 8);
     EXPECT_FALSE(run.keepBitDepth);
@@ -187,10 +187,10 @@ class ExactPaletteTest : public EncodingTest {
         run.outputFormat = "bmp";
         run.outputFormatId = FIF_BMP;
         settings.output.bmpBpp = 8;
-        settings.output.bmpColorTable = 1;
+        settings.output.bmpColorTable = kColorTableExact;
     }
     void UseRle() {
-        settings.output.bmpCompression = 1;
+        settings.output.bmpCompression = kRleOn;
         StartRunEncoding(settings, run);
     }
     bool Write(const Bitmap& image, const std::string& path) {

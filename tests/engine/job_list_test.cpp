@@ -9,10 +9,7 @@ namespace {
 
 class JobListTest : public testing::Test {
   protected:
-    void SetUp() override {
-        catalogue.BuildFormatCatalogue();
-        catalogue.BuildAcceptedInputExtensions();
-    }
+    void SetUp() override { catalogue.BuildFormatCatalogue(); }
     std::string File(std::string_view name, std::string_view bytes = "data") {
         WriteBytes(temp / name, bytes);
         return temp / name;
@@ -28,7 +25,6 @@ TEST_F(JobListTest, HoldsOneJobAtATime) {
     ASSERT_TRUE(jobs.AddJob(File("IMG.CR2"), run, catalogue));
     ASSERT_EQ(jobs.Jobs().size(), 1u);
     EXPECT_EQ(jobs.Jobs()[0].inputPath, temp / "IMG.CR2");
-    EXPECT_EQ(jobs.Jobs()[0].present, 1);
     EXPECT_EQ(jobs.Jobs()[0].subfolder, "");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/setting_codes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_images.h"
 
@@ -56,7 +57,7 @@ TEST_F(LoadInputTest, EmptyMissingAndUnreadableInputsGiveNoImage) {
 
 TEST_F(LoadInputTest, HeaderLargerThanTheFileLeavesOnlyTheMiddleLoaders) {
     settings.input.rawHeaderSize = 1'000'000;
-    settings.input.rawLoadAs = 1;
+    settings.input.rawLoadAs = kRawLoadRgb8;
     EXPECT_FALSE(LoadInputImage(Write("data.raw", std::string(1000, 'x')), settings));
     const Bitmap jpeg =
         LoadInputImage(Write("jpeg.raw", EncodeJpeg(MakeSolidBitmap(8, 8, 24, {}))), settings);

@@ -6,17 +6,17 @@
 
 namespace {
 
-RunState RunFor(std::string input) {
+RunState NamingRun() {
     RunState run;
-    run.inputFullPath = std::move(input);
     run.outputFolder = "/out/";
     run.outputFormat = "bmp";
     run.nameRandom = 42;
     run.nameCounter = 1;
-    run.resultWidth = 800;
-    run.resultHeight = 600;
-    run.outputBitDepth = 24;
     return run;
+}
+
+NameValues FileFor(std::string_view input) {
+    return {input, 24, {800, 600}};
 }
 
 ConversionSettings WithMask(std::string mask) {
@@ -35,7 +35,8 @@ struct MaskCase {
 class FileNameMaskTest : public testing::TestWithParam<MaskCase> {};
 
 TEST_P(FileNameMaskTest, ExpandsPlaceholdersInOrder) {
-    EXPECT_EQ(ExpandFileNameMask(WithMask(GetParam().mask), RunFor(GetParam().input)), GetParam().name);
+    EXPECT_EQ(ExpandFileNameMask(WithMask(GetParam().mask), NamingRun(), FileFor(GetParam().input)),
+              GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,17 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FileNameMaskTest, DatePlaceholdersHaveTheirWidths) {
     const std::string name =
-        ExpandFileNameMask(WithMask("%yyyy%-%mm%-%dd% %hh%.%ii%.%ss%"), RunFor("/in/x.nef"));
+        ExpandFileNameMask(WithMask("%yyyy%-%mm%-%dd% %hh%.%ii%.%ss%"), NamingRun(), FileFor("/in/x.nef"));
     EXPECT_TRUE(std::regex_match(name, std::regex(R"(\d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d)"))) << name;
 }
 
 TEST(BuildOutputPathTest, JoinsFolderSubfolderAndName) {
-    RunState run = RunFor("/in/a/b/IMG.CR2");
+    RunState run = NamingRun();
     run.currentSubfolder = "a/b/";
+    const NameValues file = FileFor("/in/a/b/IMG.CR2");
     ConversionSettings s = WithMask("%filename%.%ext%");
-    EXPECT_EQ(BuildOutputPath(s, run), "/out/a/b/IMG.bmp");
+    EXPECT_EQ(BuildOutputPath(s, run, file), "/out/a/b/IMG.bmp");
     s.advanced.keepSubfolders = 0;
-    EXPECT_EQ(BuildOutputPath(s, run), "/out/IMG.bmp");
+    EXPECT_EQ(BuildOutputPath(s, run, file), "/out/IMG.bmp");
 }
 
 struct InsideCase {
@@ -100,47 +102,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, StaysInsideFolderTest,
                                          InsideCase{"/elsewhere/x", false}));
 
 TEST(ExpandPlaceholderTest, MatchesWithoutCaseAndIgnoresUnknownPlaceholders) {
-    const RunState run = RunFor("/in/x.nef");
-    EXPECT_EQ(ExpandPlaceholder("%WIDTH% and %width%", "%width%", run), "800 and 800");
-    EXPECT_EQ(ExpandPlaceholder("%eol%", "%eol%", run), "%eol%");
-}
-
-struct NameCase {
-    const char* name;
-    const char* stripped;
-    const char* extension;
-};
-
-class ExtensionTest : public testing::TestWithParam<NameCase> {};
-
-TEST_P(ExtensionTest, SplitsAtTheLastDot) {
-    EXPECT_EQ(StripExtension(GetParam().name), GetParam().stripped);
-    EXPECT_EQ(ExtensionOf(GetParam().name), GetParam().extension);
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, ExtensionTest,
-                         testing::Values(NameCase{"IMG_0042.CR2", "IMG_0042", "CR2"},
-                                         NameCase{"archive.tar.gz", "archive.tar", "gz"},
-                                         NameCase{"photo", "photo", ""}, NameCase{"photo.", "photo", ""},
-                                         NameCase{".hidden", ".hidden", ""},
-                                         NameCase{"/in/.raw", "/in/.raw", ""},
-                                         NameCase{"my photo.jpg", "my photo", "jpg"},
-                                         NameCase{"photo. jpg", "photo. jpg", ""},
-                                         NameCase{"/in.d/photo", "/in.d/photo", ""}, NameCase{"", "", ""}));
-
-TEST(NewNameRandomTest, StaysWithinFiveDigits) {
-    for (int i = 0; i < 1000; ++i) {
-        const int32_t value = NewNameRandom();
-        ASSERT_GE(value, 1);
-        ASSERT_LE(value, 99999);
-    }
-}
-
-TEST(PathPartsTest, SplitsAtTheLastSlash) {
-    EXPECT_EQ(FileNameOf("/a/b/c.nef"), "c.nef");
-    EXPECT_EQ(FolderOf("/a/b/c.nef"), "/a/b/");
-    EXPECT_EQ(FileNameOf("c.nef"), "c.nef");
-    EXPECT_EQ(FolderOf("c.nef"), "");
+    const RunState run = NamingRun();
+    const NameValues file = FileFor("/in/x.nef");
+    EXPECT_EQ(ExpandPlaceholder("%WIDTH% and %width%", "%width%", run, file), "800 and 800");
+    EXPECT_EQ(ExpandPlaceholder("%eol%", "%eol%", run, file), "%eol%");
 }
 
 }  // namespace

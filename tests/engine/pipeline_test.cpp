@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "app/setting_codes.h"
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
 #include "engine/naming.h"
@@ -27,7 +28,6 @@ class ConvertFileTest : public testing::Test {
     ConvertFileTest() {
         ApplyDefaultSettings(all, true, std::nullopt, 0);
         catalogue.BuildFormatCatalogue();
-        catalogue.BuildAcceptedInputExtensions();
         run = RunWritingTo(temp.path());
     }
 
@@ -41,8 +41,8 @@ class ConvertFileTest : public testing::Test {
 
     bool Convert(const std::string& input) {
         StartRunEncoding(settings, run);
-        run.inputFullPath = input;
-        return ConvertFile({settings, run, catalogue, font.get()});
+        result = ConvertFile(input, {settings, run, catalogue, font.get()});
+        return result.converted;
     }
 
     // Names in the scratch folder other than the given ones: no temporary file may stay behind.
@@ -63,15 +63,16 @@ class ConvertFileTest : public testing::Test {
     RunState run;
     FormatCatalogue catalogue;
     std::unique_ptr<CanvasFont> font;
+    FileResult result;
 };
 
 TEST_F(ConvertFileTest, ConvertsWithEveryStageOff) {
     ASSERT_TRUE(Convert(Dng()));
-    EXPECT_EQ(run.outputPath, temp / "photo.bmp");
-    EXPECT_EQ(run.sourceBitDepth, 24);
-    EXPECT_EQ(run.resultWidth, 40);
-    EXPECT_EQ(run.resultHeight, 30);
-    const Bitmap written(FreeImage_Load(FIF_BMP, run.outputPath.c_str(), 0));
+    EXPECT_EQ(result.outputPath, temp / "photo.bmp");
+    EXPECT_EQ(result.sourceBitDepth, 24);
+    EXPECT_EQ(result.resized.width, 40);
+    EXPECT_EQ(result.resized.height, 30);
+    const Bitmap written(FreeImage_Load(FIF_BMP, result.outputPath.c_str(), 0));
     ASSERT_TRUE(written);
     EXPECT_EQ(BitsPerPixel(written), 24);
     EXPECT_NEAR(PixelAt(written, 20, 15).red, 200, 6);
@@ -83,22 +84,24 @@ TEST_F(ConvertFileTest, RecordsTheSizeAfterResizing) {
     settings.transform.imageWidth = 20;
     settings.transform.imageHeight = 10;
     ASSERT_TRUE(Convert(Dng()));
-    EXPECT_EQ(run.resultWidth, 20);
-    EXPECT_EQ(run.resultHeight, 10);
+    EXPECT_EQ(result.resized.width, 20);
+    EXPECT_EQ(result.resized.height, 10);
 }
 
 TEST_F(ConvertFileTest, MissingOrEmptyInputWritesNothing) {
     EXPECT_FALSE(Convert(temp / "missing.nef"));
     WriteBytes(temp / "empty.nef", "");
     EXPECT_FALSE(Convert(temp / "empty.nef"));
-    EXPECT_EQ(run.sourceBitDepth, 0);
+    EXPECT_EQ(result.sourceBitDepth, 0);
+    EXPECT_EQ(result.outputPath, "");
+    EXPECT_EQ(result.outputBitDepth, run.outputBitDepth);
     EXPECT_EQ(Leftovers({"empty.nef"}), std::vector<std::string>{});
 }
 
 TEST_F(ConvertFileTest, MissingOutputFolderFails) {
     run.outputFolder = temp / "nowhere/";
     EXPECT_FALSE(Convert(Dng()));
-    EXPECT_EQ(run.outputPath, temp / "nowhere/photo.bmp");
+    EXPECT_EQ(result.outputPath, temp / "nowhere/photo.bmp");
 }
 
 TEST_F(ConvertFileTest, NeverOverwritesItsOwnInput) {
@@ -117,7 +120,7 @@ TEST_F(ConvertFileTest, AFailingStageKeepsAnExistingOutput) {
     settings.transform.imageWidth = 1;
     settings.transform.imageHeight = 1;
     settings.transform.keepAspectRatio = 1;
-    settings.input.rawLoadAs = 3;
+    settings.input.rawLoadAs = kRawLoadRgb24;
     DngOptions wide;
     wide.width = 2000;
     wide.height = 24;
@@ -171,22 +174,22 @@ TEST_F(ConvertFileTest, LongestNamesConvert) {
     for (size_t length : {249u, 255u}) {
         settings.advanced.filenameMask = std::string(length - 4, 'n') + ".%ext%";
         ASSERT_TRUE(Convert(Dng())) << length;
-        EXPECT_EQ(FileNameOf(run.outputPath).size(), length);
-        EXPECT_GT(FileSize(run.outputPath), 0);
+        EXPECT_EQ(FileNameOf(result.outputPath).size(), length);
+        EXPECT_GT(FileSize(result.outputPath), 0);
     }
 }
 
 TEST_F(ConvertFileTest, ExactPaletteGoesThroughItsOwnWriter) {
-    settings.output.bmpColorTable = 1;
+    settings.output.bmpColorTable = kColorTableExact;
     settings.output.bmpBpp = 8;
     ASSERT_TRUE(Convert(Dng()));
-    const std::string bytes = ReadBytes(run.outputPath);
+    const std::string bytes = ReadBytes(result.outputPath);
     // One colour: a one-entry table and the pixels right after it.
     EXPECT_EQ(static_cast<unsigned char>(bytes[10]), 54 + 4);
     // With automatic depth a 24-bit load stays 24 bits and the library writes it.
     settings.output.bmpBpp = 0;
     ASSERT_TRUE(Convert(Dng()));
-    EXPECT_EQ(static_cast<unsigned char>(ReadBytes(run.outputPath)[28]), 24);
+    EXPECT_EQ(static_cast<unsigned char>(ReadBytes(result.outputPath)[28]), 24);
 }
 
 // A mask from a profile or the command line cannot reach outside the output folder.
@@ -214,8 +217,8 @@ TEST_F(ConvertFileTest, MaskMayNameASubfolderOfTheOutputFolder) {
     run.outputFolder = temp / "out/";
     settings.advanced.filenameMask = "sub/..%filename%...%ext%";
     ASSERT_TRUE(Convert(Dng()));
-    EXPECT_EQ(run.outputPath, temp / "out/sub/..photo...bmp");
-    EXPECT_GT(FileSize(run.outputPath), 0);
+    EXPECT_EQ(result.outputPath, temp / "out/sub/..photo...bmp");
+    EXPECT_GT(FileSize(result.outputPath), 0);
 }
 
 // Every load mode, output depth and family of stages together.
@@ -231,7 +234,7 @@ class StageCombinationTest : public ConvertFileTest,
             s.transform.imageRotation = 90;
             s.transform.doImageResize = 1;
             s.transform.imageWidth = s.transform.imageHeight = 50;
-            s.transform.imageWidthUnit = s.transform.imageHeightUnit = 1;
+            s.transform.imageWidthUnit = s.transform.imageHeightUnit = kUnitPercent;
             s.transform.doImageFlipHorizontal = 1;
         }
         if (stages == Stages::Colour || stages == Stages::All) {
@@ -243,11 +246,11 @@ class StageCombinationTest : public ConvertFileTest,
             s.adjustment.imageThreshold = 100;
         }
         if (stages == Stages::FrameAndWatermark || stages == Stages::All) {
-            s.frame.doFrame = 1;
+            s.frame.doFrame = kFrameSolid;
             s.frame.solidLeft = s.frame.solidTop = 3;
-            s.watermark.doWatermark = 1;
+            s.watermark.doWatermark = kWatermarkText;
             s.watermark.text = "%width%x%height%%eol%%filename%";
-            s.watermark.textBoundary = 1;
+            s.watermark.textBoundary = kBoundaryFrame;
             font = LoadWatermarkFont(s);
             ASSERT_TRUE(font);
         }
@@ -268,9 +271,9 @@ TEST_P(StageCombinationTest, ConvertsToTheExpectedDepthAndSize) {
     const int expectedHeight = geometry ? width / 2 : height;
     // Automatic depth follows the load: 24 stays 24, 48 becomes the largest bmp depth.
     const int expectedBits = bmpBpp != 0 ? bmpBpp : (loadAs >= 4 ? 32 : 24);
-    EXPECT_EQ(run.resultWidth, expectedWidth);
-    EXPECT_EQ(run.resultHeight, expectedHeight);
-    const std::string bytes = ReadBytes(run.outputPath);
+    EXPECT_EQ(result.resized.width, expectedWidth);
+    EXPECT_EQ(result.resized.height, expectedHeight);
+    const std::string bytes = ReadBytes(result.outputPath);
     ASSERT_GE(bytes.size(), 54u);
     EXPECT_EQ(static_cast<unsigned char>(bytes[28]), expectedBits);
     EXPECT_EQ(static_cast<unsigned char>(bytes[18]), expectedWidth);

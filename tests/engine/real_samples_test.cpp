@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/setting_codes.h"
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
 #include "engine/pipeline.h"
@@ -41,23 +42,23 @@ TEST_P(RealSampleTest, ConvertsWithTheDecodedSize) {
     FormatCatalogue catalogue;
     catalogue.BuildFormatCatalogue();
     RunState run = RunWritingTo(temp.path());
-    run.inputFullPath = input.string();
     StartRunEncoding(all.conversion, run);
-    ASSERT_TRUE(ConvertFile({all.conversion, run, catalogue}));
-    EXPECT_EQ(run.resultWidth, s.width);
-    EXPECT_EQ(run.resultHeight, s.height);
-    EXPECT_EQ(run.outputBitDepth, s.bitsPerPixel);
+    const FileResult result = ConvertFile(input.string(), {all.conversion, run, catalogue});
+    ASSERT_TRUE(result.converted);
+    EXPECT_EQ(result.resized.width, s.width);
+    EXPECT_EQ(result.resized.height, s.height);
+    EXPECT_EQ(result.outputBitDepth, s.bitsPerPixel);
 }
 
 // Default (embedded preview), 24-bit display, half size and full 48-bit decodes.
 INSTANTIATE_TEST_SUITE_P(Files, RealSampleTest,
-                         testing::Values(Sample{"Canon_G2_CRW_0304.CRW", 0, 24, 640, 480},
-                                         Sample{"Canon_G2_CRW_0304.CRW", 3, 24, 2312, 1720},
-                                         Sample{"Canon_G2_CRW_0304.CRW", 4, 32, 1156, 860},
-                                         Sample{"Canon_G2_CRW_0304.CRW", 5, 32, 2312, 1720},
-                                         Sample{"Kodak_DC120_P003913.KDC", 0, 24, 80, 60},
-                                         Sample{"Kodak_DC120_P003913.KDC", 3, 24, 1301, 976},
-                                         Sample{"Kodak_DC120_P003913.KDC", 4, 32, 651, 488},
-                                         Sample{"Kodak_DC120_P003913.KDC", 5, 32, 1301, 976}));
+                         testing::Values(Sample{"Canon_G2_CRW_0304.CRW", kRawLoadPreview, 24, 640, 480},
+                                         Sample{"Canon_G2_CRW_0304.CRW", kRawLoadRgb24, 24, 2312, 1720},
+                                         Sample{"Canon_G2_CRW_0304.CRW", kRawLoadRgb48Half, 32, 1156, 860},
+                                         Sample{"Canon_G2_CRW_0304.CRW", kRawLoadRgb48, 32, 2312, 1720},
+                                         Sample{"Kodak_DC120_P003913.KDC", kRawLoadPreview, 24, 80, 60},
+                                         Sample{"Kodak_DC120_P003913.KDC", kRawLoadRgb24, 24, 1301, 976},
+                                         Sample{"Kodak_DC120_P003913.KDC", kRawLoadRgb48Half, 32, 651, 488},
+                                         Sample{"Kodak_DC120_P003913.KDC", kRawLoadRgb48, 32, 1301, 976}));
 
 }  // namespace

@@ -20,40 +20,42 @@ TEST(RecentOutputFolderTest, ReadsTrimmedEntries) {
     EXPECT_EQ(RecentOutputFolder(s, 4), "");
 }
 
-TEST(AddRecentOutputFolderTest, PutsTheFolderFirstAndDropsTheOldest) {
-    Settings s = WithFolders("/1/\t/2/\t/3/\t/4/\t/5/");
-    EXPECT_TRUE(AddRecentOutputFolder(s, "/6/"));
-    EXPECT_EQ(s.app.file.recentOutFolders, "/6/\t/1/\t/2/\t/3/\t/4/");
+struct AddCase {
+    const char* name;
+    const char* before;
+    int number;  // [Advanced] Out Folders Number
+    const char* folder;
+    bool added;
+    const char* after;
+};
+
+std::string CaseName(const testing::TestParamInfo<AddCase>& info) {
+    return info.param.name;
 }
 
-TEST(AddRecentOutputFolderTest, MovesAnExistingEntryToTheFront) {
-    Settings s = WithFolders("/1/\t/2/\t/3/");
-    EXPECT_TRUE(AddRecentOutputFolder(s, "/3/"));
-    EXPECT_EQ(s.app.file.recentOutFolders, "/3/\t/1/\t/2/");
+class AddRecentOutputFolderTest : public testing::TestWithParam<AddCase> {};
+
+TEST_P(AddRecentOutputFolderTest, PutsTheFolderFirst) {
+    const AddCase& c = GetParam();
+    Settings s = WithFolders(c.before, c.number);
+    EXPECT_EQ(AddRecentOutputFolder(s, c.folder), c.added);
+    EXPECT_EQ(s.app.file.recentOutFolders, c.after);
 }
 
-TEST(AddRecentOutputFolderTest, FoldersDifferingInCaseAreDifferentFolders) {
-    Settings s = WithFolders("/photos/\t/2/");
-    EXPECT_TRUE(AddRecentOutputFolder(s, "/Photos/"));
-    EXPECT_EQ(s.app.file.recentOutFolders, "/Photos/\t/photos/\t/2/");
-}
-
-TEST(AddRecentOutputFolderTest, RefusesEmptyFoldersAndLineBreaks) {
-    Settings s = WithFolders("/1/");
-    EXPECT_FALSE(AddRecentOutputFolder(s, ""));
-    EXPECT_FALSE(AddRecentOutputFolder(s, "/a\tb/"));
-    EXPECT_FALSE(AddRecentOutputFolder(s, "/a\nb/"));
-    EXPECT_FALSE(AddRecentOutputFolder(s, "/a\rb/"));
-    EXPECT_EQ(s.app.file.recentOutFolders, "/1/");
-}
-
-TEST(AddRecentOutputFolderTest, KeepsAtMostTheConfiguredNumber) {
-    Settings one = WithFolders("/1/\t/2/", 1);
-    EXPECT_TRUE(AddRecentOutputFolder(one, "/3/"));
-    EXPECT_EQ(one.app.file.recentOutFolders, "/3/");
-    Settings none = WithFolders("/1/", 0);
-    EXPECT_TRUE(AddRecentOutputFolder(none, "/3/"));
-    EXPECT_EQ(none.app.file.recentOutFolders, "/3/");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddRecentOutputFolderTest,
+    testing::Values(
+        AddCase{"DropsTheOldest", "/1/\t/2/\t/3/\t/4/\t/5/", 5, "/6/", true, "/6/\t/1/\t/2/\t/3/\t/4/"},
+        AddCase{"MovesAnExistingEntryToTheFront", "/1/\t/2/\t/3/", 5, "/3/", true, "/3/\t/1/\t/2/"},
+        // Folders that differ in letter case are different folders.
+        AddCase{"KeepsCaseVariants", "/photos/\t/2/", 5, "/Photos/", true, "/Photos/\t/photos/\t/2/"},
+        AddCase{"KeepsOneOfOne", "/1/\t/2/", 1, "/3/", true, "/3/"},
+        AddCase{"KeepsTheNewOneOfNone", "/1/", 0, "/3/", true, "/3/"},
+        // The list and config.ini cannot hold an empty name, a TAB or a line break.
+        AddCase{"RefusesAnEmptyFolder", "/1/", 5, "", false, "/1/"},
+        AddCase{"RefusesATab", "/1/", 5, "/a\tb/", false, "/1/"},
+        AddCase{"RefusesALineFeed", "/1/", 5, "/a\nb/", false, "/1/"},
+        AddCase{"RefusesACarriageReturn", "/1/", 5, "/a\rb/", false, "/1/"}),
+    CaseName);
 
 }  // namespace

@@ -32,12 +32,12 @@ TEST_P(AutomaticBitDepthTest, ChoosesFromTheLoadedDepth) {
     run.outputFormat = "bmp";
     run.keepBitDepth = true;
     run.outputBitDepth = 8;  // left from the previous file
-    run.sourceBitDepth = c.sourceBits;
+    sourceBitDepth = c.sourceBits;
     Bitmap image = MakeBitmapOfDepth(6, 4, c.bitsNow);
     FIBITMAP* const input = image.get();
     const Bitmap result = ApplyBitDepth(std::move(image), Context());
     ASSERT_TRUE(result);
-    EXPECT_EQ(run.outputBitDepth, c.chosen);
+    EXPECT_EQ(ChosenBitDepth(Context()), c.chosen);
     EXPECT_EQ(BitsPerPixel(result), c.chosen);
     if (c.bitsNow == c.chosen) {
         EXPECT_EQ(result.get(), input);
@@ -71,7 +71,7 @@ TEST_P(FixedBitDepthTest, ConvertsToTheTarget) {
     if (c.target == 16) {
         EXPECT_EQ(FreeImage_GetGreenMask(result.get()), c.greenMask);
     }
-    EXPECT_EQ(run.outputBitDepth, c.target);
+    EXPECT_EQ(ChosenBitDepth(Context()), c.target);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,14 +118,5 @@ TEST_P(UnknownBitDepthTest, GivesNoImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, UnknownBitDepthTest, testing::Values(0, 7, 64));
-
-TEST_F(BitDepthTest, NoImageLeavesTheChosenDepthAlone) {
-    run.outputFormat = "bmp";
-    run.keepBitDepth = true;
-    run.outputBitDepth = 8;
-    run.sourceBitDepth = 24;
-    EXPECT_FALSE(ApplyBitDepth(nullptr, Context()));
-    EXPECT_EQ(run.outputBitDepth, 8);
-}
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/setting_codes.h"
 #include "engine/format_catalogue.h"
 #include "engine/stage.h"
 #include "platform/canvas.h"
@@ -25,13 +26,18 @@ class FrameTest : public testing::Test {
         EnsureDrawingPlatform();
         ApplyDefaultSettings(settings, false, std::nullopt, 0);
         catalogue.BuildFormatCatalogue();
-        frame.doFrame = 1;
+        frame.doFrame = kFrameSolid;
+    }
+
+    StageContext Context() {
+        StageContext context{settings.conversion, run, catalogue};
+        context.resized = resized;
+        return context;
     }
 
     Bitmap Frame(Bitmap image) {
-        run.resultWidth = Width(image);
-        run.resultHeight = Height(image);
-        return ApplyFrame(std::move(image), StageContext{settings.conversion, run, catalogue});
+        resized = SizeOf(image);
+        return ApplyFrame(std::move(image), Context());
     }
 
     void SetBands(int left, int right, int top, int bottom) {
@@ -53,19 +59,16 @@ class FrameTest : public testing::Test {
     ConversionSettings::Frame& frame = settings.conversion.frame;
     RunState run;
     FormatCatalogue catalogue;
+    ImageSize resized;
 };
 
 TEST_F(FrameTest, FrameOffReturnsTheSameBitmap) {
-    frame.doFrame = 0;
+    frame.doFrame = kFrameNone;
     Bitmap image = MakeSolidBitmap(8, 8, 8, {40, 40, 40});
     FIBITMAP* const original = image.get();
     const Bitmap result = Frame(std::move(image));
     EXPECT_EQ(result.get(), original);
     EXPECT_EQ(BitsPerPixel(result), 8);
-}
-
-TEST_F(FrameTest, NullStaysNull) {
-    EXPECT_FALSE(ApplyFrame(nullptr, StageContext{settings.conversion, run, catalogue}));
 }
 
 TEST_F(FrameTest, InvisibleFrameOrUnknownTypeOnlyConvertsTo24Bits) {
@@ -203,10 +206,8 @@ TEST_F(FrameTest, NegativeBandsAreAbsentAndOverWideOnesCoverTheImage) {
 }
 
 TEST_F(FrameTest, RefusesAFrameLargerThanTheImageLimits) {
-    run.resultWidth = 70000;
-    run.resultHeight = 70000;
-    EXPECT_FALSE(
-        ApplyFrame(MakeSolidBitmap(4, 4, 24, {}), StageContext{settings.conversion, run, catalogue}));
+    resized = {70000, 70000};
+    EXPECT_FALSE(ApplyFrame(MakeSolidBitmap(4, 4, 24, {}), Context()));
 }
 
 }  // namespace

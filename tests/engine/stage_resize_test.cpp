@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "app/setting_codes.h"
 #include "tests/support/stage_fixture.h"
 #include "tests/support/test_images.h"
 
@@ -27,21 +28,22 @@ TEST_P(ScaleDimensionTest, GivesPixels) {
 }
 
 // Percent sizes round halves to even: 50 percent of 1001 is 500, of 1003 is 502.
-INSTANTIATE_TEST_SUITE_P(Units, ScaleDimensionTest,
-                         testing::Values(ScaleCase{800, 0, 123, 800}, ScaleCase{-5, 0, 123, -5},
-                                         ScaleCase{50, 1, 1001, 500}, ScaleCase{50, 1, 1003, 502},
-                                         ScaleCase{100, 1, 640, 640}, ScaleCase{33, 1, 10, 3},
-                                         ScaleCase{50, 2, 1000, 0}, ScaleCase{50, -1, 1000, 0},
-                                         ScaleCase{INT_MAX, 1, 1000, INT_MAX}));
+INSTANTIATE_TEST_SUITE_P(
+    Units, ScaleDimensionTest,
+    testing::Values(ScaleCase{800, kUnitPixels, 123, 800}, ScaleCase{-5, kUnitPixels, 123, -5},
+                    ScaleCase{50, kUnitPercent, 1001, 500}, ScaleCase{50, kUnitPercent, 1003, 502},
+                    ScaleCase{100, kUnitPercent, 640, 640}, ScaleCase{33, kUnitPercent, 10, 3},
+                    ScaleCase{50, kUnitPercent + 1, 1000, 0}, ScaleCase{50, -1, 1000, 0},
+                    ScaleCase{INT_MAX, kUnitPercent, 1000, INT_MAX}));
 
 TEST(ResizeFilterForTest, MapsListPositionsToLibraryFilters) {
-    EXPECT_EQ(ResizeFilterFor(0), FILTER_BOX);
-    EXPECT_EQ(ResizeFilterFor(1), FILTER_BILINEAR);
-    EXPECT_EQ(ResizeFilterFor(2), FILTER_BSPLINE);
-    EXPECT_EQ(ResizeFilterFor(3), FILTER_BICUBIC);
-    EXPECT_EQ(ResizeFilterFor(4), FILTER_CATMULLROM);
-    EXPECT_EQ(ResizeFilterFor(5), FILTER_LANCZOS3);
-    EXPECT_EQ(ResizeFilterFor(9), FILTER_BICUBIC);
+    EXPECT_EQ(ResizeFilterFor(kResizeBox), FILTER_BOX);
+    EXPECT_EQ(ResizeFilterFor(kResizeBilinear), FILTER_BILINEAR);
+    EXPECT_EQ(ResizeFilterFor(kResizeBSpline), FILTER_BSPLINE);
+    EXPECT_EQ(ResizeFilterFor(kResizeBicubic), FILTER_BICUBIC);
+    EXPECT_EQ(ResizeFilterFor(kResizeCatmullRom), FILTER_CATMULLROM);
+    EXPECT_EQ(ResizeFilterFor(kResizeLanczos), FILTER_LANCZOS3);
+    EXPECT_EQ(ResizeFilterFor(kResizeLanczos + 4), FILTER_BICUBIC);
     EXPECT_EQ(ResizeFilterFor(-1), FILTER_BICUBIC);
 }
 
@@ -49,7 +51,7 @@ class ResizeTest : public StageTest {
   protected:
     ResizeTest() {
         settings.transform.doImageResize = 1;
-        settings.transform.imageResizeAlgorithm = 0;  // box: quick
+        settings.transform.imageResizeAlgorithm = kResizeBox;  // box: quick
     }
     void Target(int width, int height, int widthUnit = 0, int heightUnit = 0) {
         settings.transform.imageWidth = width;
@@ -162,7 +164,7 @@ TEST_F(ResizeTest, SwitchedOffReturnsTheInputItself) {
 // Large Images resamples an image that reaches the target in one dimension: without the
 // proportions to the target, with them to the size it already has.
 TEST_F(ResizeTest, LargeImagesOnlyResamplesAnImageReachingTheTarget) {
-    settings.transform.imageResizeType = 1;
+    settings.transform.imageResizeType = kResizeLargeImages;
     Target(800, 800);
     settings.transform.keepAspectRatio = 0;
     const Bitmap stretched = ApplyResize(MakeSolidBitmap(800, 600, 24, {}), Context());

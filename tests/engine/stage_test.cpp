@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/setting_codes.h"
 #include "tests/support/stage_fixture.h"
 #include "tests/support/test_images.h"
 
@@ -27,8 +28,8 @@ const StageCase kResize{"Resize", ApplyResize, [](ConversionSettings& s) {
                             s.transform.imageHeight = 5;
                         }};
 const StageCase kToneMapping{"ToneMapping", ApplyToneMapping, [](ConversionSettings& s) {
-                                 s.input.rawLoadAs = 5;
-                                 s.input.rawToneMapping = 1;
+                                 s.input.rawLoadAs = kRawLoadRgb48;
+                                 s.input.rawToneMapping = kToneMappingLinear;
                              }};
 const StageCase kFlip{"Flip", ApplyFlip, [](ConversionSettings& s) {
                           s.transform.doImageFlipHorizontal = 1;
@@ -42,6 +43,9 @@ const StageCase kGreyscale{"Greyscale", ApplyGreyscale,
                            [](ConversionSettings& s) { s.adjustment.doImageGreyscale = 1; }};
 const StageCase kThreshold{"Threshold", ApplyThreshold,
                            [](ConversionSettings& s) { s.adjustment.doImageThreshold = 1; }};
+const StageCase kFrame{"Frame", ApplyFrame, [](ConversionSettings& s) { s.frame.doFrame = kFrameSolid; }};
+const StageCase kWatermark{"Watermark", ApplyWatermark,
+                           [](ConversionSettings& s) { s.watermark.doWatermark = kWatermarkText; }};
 const StageCase kBitDepth{"BitDepth", ApplyBitDepth, [](ConversionSettings& s) { s.output.bmpBpp = 8; }};
 
 class StageContractTest : public StageTest, public testing::WithParamInterface<StageCase> {};
@@ -50,26 +54,27 @@ TEST_P(StageContractTest, PassesNoImageOn) {
     GetParam().switchOn(settings);
     run.outputFormat = "bmp";
     run.keepBitDepth = true;
-    run.sourceBitDepth = 24;
+    sourceBitDepth = 24;
     EXPECT_FALSE(GetParam().stage(nullptr, Context()));
 }
 
 // The default settings switch every stage off; the bit-depth stage has nothing to do when the
-// image already has the target depth.
+// image already has the target depth. A palette image shows that not even the depth changes.
 TEST_P(StageContractTest, SwitchedOffReturnsTheVeryImage) {
     run.outputFormat = "bmp";
-    run.outputBitDepth = 24;
-    Bitmap image = MakePatternBitmap(9, 7, 24);
+    run.outputBitDepth = 8;
+    Bitmap image = MakeBitmapOfDepth(9, 7, 8);
     FIBITMAP* const input = image.get();
     const Bitmap result = GetParam().stage(std::move(image), Context());
     EXPECT_EQ(result.get(), input);
-    const Bitmap original = MakePatternBitmap(9, 7, 24);
+    EXPECT_EQ(BitsPerPixel(result), 8);
+    const Bitmap original = MakeBitmapOfDepth(9, 7, 8);
     EXPECT_EQ(PixelAt(result, 8, 6), PixelAt(original, 8, 6));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageContractTest,
                          testing::Values(kRotation, kResize, kToneMapping, kFlip, kColorCorrection,
-                                         kGreyscale, kThreshold, kBitDepth),
+                                         kGreyscale, kThreshold, kFrame, kWatermark, kBitDepth),
                          CaseName);
 
 class StageLibraryFailureTest : public StageContractTest {};
@@ -82,6 +87,8 @@ TEST_P(StageLibraryFailureTest, GivesNoImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageLibraryFailureTest,
-                         testing::Values(kRotation, kColorCorrection, kGreyscale, kThreshold), CaseName);
+                         testing::Values(kRotation, kColorCorrection, kGreyscale, kThreshold, kFrame,
+                                         kWatermark),
+                         CaseName);
 
 }  // namespace

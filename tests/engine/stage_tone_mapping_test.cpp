@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/setting_codes.h"
 #include "tests/support/stage_fixture.h"
 #include "tests/support/test_images.h"
 
@@ -43,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, ToneMappingTest,
 
 // The linear operator is the library's plain 24-bit conversion: 16-bit channels keep their high byte.
 TEST_F(ToneMappingTest, LinearKeepsTheColours) {
-    settings.input.rawLoadAs = 4;
-    settings.input.rawToneMapping = 1;
+    settings.input.rawLoadAs = kRawLoadRgb48Half;
+    settings.input.rawToneMapping = kToneMappingLinear;
     const Bitmap result = ApplyToneMapping(MakeSolidBitmap(4, 4, 48, {200, 100, 50}), Context());
     ASSERT_TRUE(result);
     EXPECT_EQ(PixelAt(result, 1, 1), (Rgb{200, 100, 50}));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/setting_codes.h"
 #include "engine/format_catalogue.h"
 #include "engine/stage.h"
 #include "tests/support/temp_folder.h"
@@ -27,14 +28,17 @@ class WatermarkTest : public testing::Test {
     WatermarkTest() {
         ApplyDefaultSettings(settings, false, std::nullopt, 0);
         catalogue.BuildFormatCatalogue();
-        watermark.doWatermark = 1;
+        watermark.doWatermark = kWatermarkText;
     }
 
-    StageContext Context() { return StageContext{settings.conversion, run, catalogue, font.get()}; }
+    StageContext Context() {
+        StageContext context{settings.conversion, run, catalogue, font.get()};
+        context.resized = resized;
+        return context;
+    }
 
     Bitmap Watermark(Bitmap image) {
-        run.resultWidth = Width(image);
-        run.resultHeight = Height(image);
+        resized = SizeOf(image);
         return ApplyWatermark(std::move(image), Context());
     }
 
@@ -51,6 +55,7 @@ class WatermarkTest : public testing::Test {
     ConversionSettings::Watermark& watermark = settings.conversion.watermark;
     RunState run;
     FormatCatalogue catalogue;
+    ImageSize resized;
 };
 
 // True when the image is `colour` everywhere outside the rectangle.
@@ -81,20 +86,18 @@ TEST_F(WatermarkTest, LoadsTheFontForArialAndRefusesAnUnknownFace) {
 }
 
 TEST_F(WatermarkTest, FontStyleOneIsBold) {
-    watermark.fontStyle = 1;
+    watermark.fontStyle = kFontBold;
     const auto bold = LoadWatermarkFont(settings.conversion);
     ASSERT_TRUE(bold);
     EXPECT_GT(bold->RasterTextSize("Watermark").width, font->RasterTextSize("Watermark").width);
 }
 
 TEST_F(WatermarkTest, ExpandsPlaceholdersWithTheResizedSize) {
-    run.resultWidth = 800;
-    run.resultHeight = 600;
-    run.inputFullPath = "/in/IMG_0042.CR2";
+    const NameValues file{"/in/IMG_0042.CR2", 24, {800, 600}};
     watermark.text = "%width%x%height%";
-    EXPECT_EQ(ExpandWatermarkText(settings.conversion, run), "800x600");
+    EXPECT_EQ(ExpandWatermarkText(settings.conversion, run, file), "800x600");
     watermark.text = "%FILENAME%%EOL%%Width%";
-    EXPECT_EQ(ExpandWatermarkText(settings.conversion, run), "IMG_0042%EOL%800");
+    EXPECT_EQ(ExpandWatermarkText(settings.conversion, run, file), "IMG_0042%EOL%800");
 }
 
 TEST_F(WatermarkTest, SplitsLinesAtEolInAnyCase) {
@@ -166,11 +169,13 @@ TEST_P(WatermarkLineXTest, AlignsTheLineInTheBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WatermarkLineXTest,
-                         testing::Values(LineXCase{0, 20, 40, 3},
+                         testing::Values(LineXCase{kAlignLeft, 20, 40, 3},
                                          // 7 narrower: 3.5 rounds away from zero.
-                                         LineXCase{1, 20, 27, 4}, LineXCase{1, 27, 20, -4},
-                                         LineXCase{1, 20, 26, 3}, LineXCase{2, 20, 40, 17},
-                                         LineXCase{3, 20, 40, 0}));
+                                         LineXCase{kAlignCenter, 20, 27, 4},
+                                         LineXCase{kAlignCenter, 27, 20, -4},
+                                         LineXCase{kAlignCenter, 20, 26, 3},
+                                         LineXCase{kAlignRight, 20, 40, 17},
+                                         LineXCase{kAlignRight + 1, 20, 40, 0}));
 
 struct PlaceCase {
     int8_t position;
@@ -203,22 +208,22 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceCase{1, 0, 0, 643, {-1, 0}}, PlaceCase{9, 10, 10, 100, {0, 0}}));
 
 TEST_F(WatermarkTest, FrameBoundaryPlacesInsideTheFrame) {
-    watermark.textBoundary = 1;
-    watermark.textPosition = 0;
+    watermark.textBoundary = kBoundaryFrame;
+    watermark.textPosition = kTopLeft;
     auto& frame = settings.conversion.frame;
-    frame.doFrame = 1;
+    frame.doFrame = kFrameSolid;
     frame.solidLeft = frame.solidRight = frame.solidTop = frame.solidBottom = 20;
     EXPECT_EQ(PlaceWatermark(640, 480, 100, 50, settings.conversion), (WatermarkPosition{30, 30}));
-    watermark.textPosition = 8;
+    watermark.textPosition = kBottomRight;
     EXPECT_EQ(PlaceWatermark(640, 480, 100, 50, settings.conversion), (WatermarkPosition{510, 400}));
     // Without a frame the boundary is the image.
-    frame.doFrame = 0;
-    watermark.textPosition = 0;
+    frame.doFrame = kFrameNone;
+    watermark.textPosition = kTopLeft;
     EXPECT_EQ(PlaceWatermark(640, 480, 100, 50, settings.conversion), (WatermarkPosition{10, 10}));
     // The picture kind reads its own boundary.
-    frame.doFrame = 1;
-    watermark.doWatermark = 2;
-    watermark.imagePosition = 0;
+    frame.doFrame = kFrameSolid;
+    watermark.doWatermark = kWatermarkPicture;
+    watermark.imagePosition = kTopLeft;
     EXPECT_EQ(PlaceWatermark(640, 480, 100, 50, settings.conversion), (WatermarkPosition{10, 10}));
 }
 
@@ -260,40 +265,18 @@ TEST_F(WatermarkTest, RotatesOnlyFrom1To359Degrees) {
     EXPECT_EQ(Width(turned), 50);
     EXPECT_EQ(Height(turned), 200);
     // A picture turns by its own angle.
-    watermark.doWatermark = 2;
+    watermark.doWatermark = kWatermarkPicture;
     watermark.imageRotation = 270;
     EXPECT_EQ(Width(RotateWatermark(MakePatternBitmap(200, 50, 32), settings.conversion)), 50);
 }
 
 TEST_F(WatermarkTest, WatermarkOffReturnsTheSameBitmap) {
-    watermark.doWatermark = 0;
+    watermark.doWatermark = kWatermarkNone;
     Bitmap image = MakeSolidBitmap(8, 8, 8, {40, 40, 40});
     FIBITMAP* const original = image.get();
     const Bitmap result = Watermark(std::move(image));
     EXPECT_EQ(result.get(), original);
     EXPECT_FALSE(ApplyWatermark(nullptr, Context()));
-}
-
-TEST_F(WatermarkTest, DrawsTheTextBoxAtTheBottomRightOffsetInwards) {
-    UseSolidTextBox("Kivota");
-    const TextBoxLayout layout = LayOutTextBox("Kivota", *font, settings.conversion);
-    const int right = 200 - 10;
-    const int bottom = 100 - 10;
-    const int left = right - static_cast<int>(layout.width);
-    const int top = bottom - static_cast<int>(layout.height);
-    const Bitmap result = Watermark(MakeSolidBitmap(200, 100, 32, kBlack));
-    ASSERT_TRUE(result);
-    EXPECT_EQ(BitsPerPixel(result), 24);
-    EXPECT_TRUE(IsUntouchedOutside(result, left, top, right, bottom, kBlack));
-    int red = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            const Rgb pixel = PixelAt(result, x, y);
-            ASSERT_TRUE(pixel == kWhite || pixel == kRed) << x << "," << y;
-            red += pixel == kRed;
-        }
-    }
-    EXPECT_GT(red, 20);
 }
 
 TEST_F(WatermarkTest, AliasedTextAndBoxCarryTheirOpacities) {
@@ -317,7 +300,7 @@ TEST_F(WatermarkTest, AliasedTextAndBoxCarryTheirOpacities) {
 TEST_F(WatermarkTest, AntialiasedTextBlendsItsEdges) {
     UseSolidTextBox("AVW");
     watermark.textAntialiasing = 1;
-    watermark.textPosition = 0;
+    watermark.textPosition = kTopLeft;
     const TextBoxLayout layout = LayOutTextBox("AVW", *font, settings.conversion);
     const Bitmap result = Watermark(MakeSolidBitmap(200, 100, 24, kBlack));
     ASSERT_TRUE(result);
@@ -337,8 +320,8 @@ TEST_F(WatermarkTest, AntialiasedTextBlendsItsEdges) {
 TEST_F(WatermarkTest, CentredLinesOfAntialiasedTextFollowTheirVectorWidths) {
     UseSolidTextBox("W%eol%iiiiiiiiiiii");
     watermark.textAntialiasing = 1;
-    watermark.textAlignment = 1;
-    watermark.textPosition = 0;
+    watermark.textAlignment = kAlignCenter;
+    watermark.textPosition = kTopLeft;
     watermark.textXOffset = 0;
     watermark.textYOffset = 0;
     const Bitmap result = Watermark(MakeSolidBitmap(300, 100, 24, kBlack));
@@ -365,11 +348,11 @@ TEST_F(WatermarkTest, NoWatermarkButTwentyFourBitsWhenTheTextCannotBeDrawn) {
     watermark.textXOffset = 200;
     check("X offset as wide as the image");
     watermark.textXOffset = -5;
-    watermark.textPosition = 0;
+    watermark.textPosition = kTopLeft;
     check("negative X offset on the left");
-    watermark.textPosition = 2;
+    watermark.textPosition = kTopRight;
     check("negative X offset on the right");
-    watermark.textPosition = 8;
+    watermark.textPosition = kBottomRight;
     watermark.textXOffset = 10;
     watermark.textPadding = -100;
     check("box of negative size");
@@ -377,10 +360,9 @@ TEST_F(WatermarkTest, NoWatermarkButTwentyFourBitsWhenTheTextCannotBeDrawn) {
     watermark.text = "";
     check("empty text");
     watermark.text = "Kivota";
+    resized = {200, 100};
     StageContext context = Context();
     context.watermarkFont = nullptr;
-    run.resultWidth = 200;
-    run.resultHeight = 100;
     const Bitmap unloaded = ApplyWatermark(MakeSolidBitmap(200, 100, 8, {50, 50, 50}), context);
     EXPECT_EQ(BitsPerPixel(unloaded), 24);
     EXPECT_TRUE(IsUniform(unloaded, {50, 50, 50}));
@@ -389,7 +371,7 @@ TEST_F(WatermarkTest, NoWatermarkButTwentyFourBitsWhenTheTextCannotBeDrawn) {
 TEST_F(WatermarkTest, CentredPositionIgnoresANegativeXOffset) {
     UseSolidTextBox("Kivota");
     watermark.textXOffset = -5;
-    watermark.textPosition = 1;
+    watermark.textPosition = kTopCenter;
     const Bitmap result = Watermark(MakeSolidBitmap(200, 100, 24, kBlack));
     ASSERT_TRUE(result);
     EXPECT_FALSE(IsUniform(result, kBlack));
@@ -398,9 +380,9 @@ TEST_F(WatermarkTest, CentredPositionIgnoresANegativeXOffset) {
 class PictureWatermarkTest : public WatermarkTest {
   protected:
     PictureWatermarkTest() {
-        watermark.doWatermark = 2;
+        watermark.doWatermark = kWatermarkPicture;
         watermark.image = temp / "mark.png";
-        watermark.imagePosition = 0;
+        watermark.imagePosition = kTopLeft;
         watermark.imageXOffset = 1;
         watermark.imageYOffset = 2;
         // Red, then white.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/setting_codes.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
@@ -23,28 +24,28 @@ class TimestampTest : public testing::Test {
 };
 
 TEST_F(TimestampTest, CurrentLeavesTheSaveTime) {
-    settings.advanced.fileTimestamp = 0;
+    settings.advanced.fileTimestamp = kTimestampCurrent;
     ApplyFileTimestamp(settings, input, output);
     EXPECT_EQ(ModificationTime(output), 1'600'000'000);
-    settings.advanced.fileTimestamp = 7;
+    settings.advanced.fileTimestamp = kTimestampCustom + 5;
     ApplyFileTimestamp(settings, input, output);
     EXPECT_EQ(ModificationTime(output), 1'600'000'000);
 }
 
 TEST_F(TimestampTest, OriginalCopiesTheInputTime) {
-    settings.advanced.fileTimestamp = 1;
+    settings.advanced.fileTimestamp = kTimestampOriginal;
     ApplyFileTimestamp(settings, input, output);
     EXPECT_EQ(ModificationTime(output), 1'500'000'000);
 }
 
 TEST_F(TimestampTest, OriginalOfAnUnreadableInputGivesTheEpochInLocalTime) {
-    settings.advanced.fileTimestamp = 1;
+    settings.advanced.fileTimestamp = kTimestampOriginal;
     ApplyFileTimestamp(settings, temp / "missing.nef", output);
     EXPECT_EQ(ModificationTime(output), TimeFromDateNumber(0));
 }
 
 TEST_F(TimestampTest, CustomSetsTheLocalDateNumber) {
-    settings.advanced.fileTimestamp = 2;
+    settings.advanced.fileTimestamp = kTimestampCustom;
     settings.advanced.customTimestamp = DateNumberFromTime(1'234'567'890);
     ApplyFileTimestamp(settings, input, output);
     EXPECT_EQ(ModificationTime(output), 1'234'567'890);

@@ -37,16 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.advanced.filenameMask = std::string(input.substr(0, nul));
     settings.advanced.keepSubfolders = 1;
     RunState run;
-    run.inputFullPath = nul == std::string_view::npos ? "/in/x.nef" : std::string(input.substr(nul + 1));
+    const std::string inputPath =
+        nul == std::string_view::npos ? "/in/x.nef" : std::string(input.substr(nul + 1));
     run.outputFolder = "/out/";
     run.currentSubfolder = "sub/";
     run.outputFormat = "bmp";
     run.nameRandom = 42;
     run.nameCounter = 7;
 
-    const std::string path = BuildOutputPath(settings, run);
+    const std::string path = BuildOutputPath(settings, run, {inputPath, 24, {800, 600}});
     // Case mapping never makes a NUL that neither the mask nor the input name had.
-    if (!HasNul(settings.advanced.filenameMask) && !HasNul(run.inputFullPath) && HasNul(path)) {
+    if (!HasNul(settings.advanced.filenameMask) && !HasNul(inputPath) && HasNul(path)) {
         std::abort();
     }
     // A name accepted as inside the folder has no way out of it.
@@ -57,10 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
-    const std::string upper = UnicodeUpper(run.inputFullPath);
+    const std::string upper = UnicodeUpper(inputPath);
     const std::string title = UnicodeTitle(settings.advanced.filenameMask);
-    if ((!HasNul(run.inputFullPath) && HasNul(upper)) ||
-        (!HasNul(settings.advanced.filenameMask) && HasNul(title))) {
+    if ((!HasNul(inputPath) && HasNul(upper)) || (!HasNul(settings.advanced.filenameMask) && HasNul(title))) {
         std::abort();
     }
     Utf16Units(path);

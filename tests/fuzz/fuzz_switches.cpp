@@ -37,13 +37,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static ProcessRecords* const process = [] {
-        auto* records = new ProcessRecords;
-        records->catalogue.BuildFormatCatalogue();
-        return records;
-    }();
+    static ProcessRecords* const process = new ProcessRecords;
     const std::vector<std::string> parameters = Split(Text(data, size), '\0');
-    ResetRunState(*process);
+    ResetRunState(process->run);
     ApplyDefaultSettings(process->settings, true);
     NamesAnInput(parameters);
     ApplySwitches(*process, parameters);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "app/setting_codes.h"
 #include "app/text_table.h"
 #include "engine/recent_folders.h"
 #include "gui/controls.h"
@@ -26,7 +27,7 @@ class ConversionTest : public testing::Test {
         ApplyDefaultSettings(process.settings, false, std::nullopt, 0);
         LoadTextTable();
         LoadBuiltinImages(images);
-        process.catalogue.BuildFormatCatalogue();
+        catalogue.BuildFormatCatalogue();
         window.BuildMainWindow();
         window.StartMainWindow();
     }
@@ -37,7 +38,7 @@ class ConversionTest : public testing::Test {
     void SetOutputFolder(const std::string& folder) {
         process.run.outputFolder = folder;
         process.settings.app.file.recentOutFolders = folder;
-        window.RefreshOutputFolderList();
+        window.Selection().RefreshOutputFolderList();
     }
     std::string Status() { return window.statusBar()->findChild<QLabel*>()->text().toStdString(); }
 
@@ -47,15 +48,16 @@ class ConversionTest : public testing::Test {
         options.width = 2400;
         options.height = 1600;
         WriteDng(temp / "slow.dng", options);
-        process.settings.conversion.input.rawLoadAs = 3;
+        process.settings.conversion.input.rawLoadAs = kRawLoadRgb24;
         return temp / "slow.dng";
     }
 
     QApplication& application = TestApplication();
     TempFolder temp;
     ProcessRecords process;
+    FormatCatalogue catalogue;
     ImageSets images;
-    MainWindow window{process, images};
+    MainWindow window{process, catalogue, images};
 };
 
 struct Refusal {
@@ -126,16 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "Invalid resize height value!", "Conversion stopped"},
         Refusal{"UnknownFont",
                 [](ConversionTest& test) {
-                    test.process.settings.conversion.watermark.doWatermark = 1;
+                    test.process.settings.conversion.watermark.doWatermark = kWatermarkText;
                     test.process.settings.conversion.watermark.font = "NoSuchFont123";
                 },
                 "Unable to load selected font for a watermark: NoSuchFont123", "Preparing..."},
         Refusal{"EmptyWatermarkImage",
-                [](ConversionTest& test) { test.process.settings.conversion.watermark.doWatermark = 2; },
+                [](ConversionTest& test) {
+                    test.process.settings.conversion.watermark.doWatermark = kWatermarkPicture;
+                },
                 "Selected watermark image is invalid/empty!", "Preparing..."},
         Refusal{"MissingWatermarkImage",
                 [](ConversionTest& test) {
-                    test.process.settings.conversion.watermark.doWatermark = 2;
+                    test.process.settings.conversion.watermark.doWatermark = kWatermarkPicture;
                     test.process.settings.conversion.watermark.image = test.temp / "logo.png";
                 },
                 "Unable to load selected file as a watermark image: {dir}logo.png", "Preparing..."}),

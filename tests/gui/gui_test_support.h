@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "gui/controls.h"
+
 // The application object every window test needs, created once on the offscreen platform.
 QApplication& TestApplication();
 
@@ -22,3 +24,20 @@ void WhileModal(std::function<bool()> step);
 
 // Processes events until `condition` holds or about two seconds have passed.
 bool WaitUntil(const std::function<bool()>& condition);
+
+// The child below `root` whose `property` is `number`; null when there is none.
+template <class T = QWidget>
+T* FindNumbered(const QObject* root, const char* property, int number) {
+    for (T* child : root->findChildren<T*>()) {
+        const QVariant value = child->property(property);
+        if (value.isValid() && value.toInt() == number) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+template <class T = QWidget>
+T* FindControl(const QObject* root, int number) {
+    return FindNumbered<T>(root, kControlNumber, number);
+}

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "app/setting_codes.h"
 #include "app/text_table.h"
 #include "gui/controls.h"
 #include "tests/gui/gui_test_support.h"
@@ -27,12 +28,12 @@ class MainWindowTest : public testing::Test {
         ApplyDefaultSettings(process.settings, false, std::nullopt, 0);
         LoadTextTable();
         LoadBuiltinImages(images);
-        process.catalogue.BuildFormatCatalogue();
+        catalogue.BuildFormatCatalogue();
     }
 
     MainWindow& Window() {
         if (!window) {
-            window = std::make_unique<MainWindow>(process, images);
+            window = std::make_unique<MainWindow>(process, catalogue, images);
             window->BuildMainWindow();
             window->StartMainWindow();
         }
@@ -49,12 +50,13 @@ class MainWindowTest : public testing::Test {
     std::string FolderText() { return Control<QComboBox>(5)->currentText().toStdString(); }
 
     void Drop(const std::string& path) {
-        Window().DropFiles(
+        Window().Selection().DropFiles(
             {QUrl::fromLocalFile(QString::fromStdString(path)), QUrl::fromLocalFile("/tmp/other.nef")});
     }
 
     TempFolder temp;
     ProcessRecords process;
+    FormatCatalogue catalogue;
     ImageSets images;
     std::unique_ptr<MainWindow> window;
 };
@@ -104,7 +106,7 @@ TEST_F(MainWindowTest, MenusCarryTheirIdsHintsAndPictures) {
 }
 
 TEST_F(MainWindowTest, ToolbarsFollowTheIconSize) {
-    process.settings.app.interface.uiSize = 4;
+    process.settings.app.interface.uiSize = kUiSize64;
     auto* toolbar = Toolbar(0);
     ASSERT_TRUE(toolbar);
     EXPECT_EQ(toolbar->iconSize(), QSize(64, 64));
@@ -161,7 +163,7 @@ TEST_F(MainWindowTest, NeverNarrowerThan510) {
 TEST_F(MainWindowTest, NewClearsTheFields) {
     const std::string dng = temp / "photo.dng";
     WriteDng(dng, DngOptions{});
-    ASSERT_TRUE(Window().AddJob(dng));
+    ASSERT_TRUE(Window().Selection().AddJob(dng));
     EXPECT_EQ(InputText(), dng);
     EXPECT_EQ(FolderText(), temp.path());
     Window().ShowStatus("Converting...");
@@ -169,7 +171,7 @@ TEST_F(MainWindowTest, NewClearsTheFields) {
     EXPECT_EQ(InputText(), "");
     EXPECT_EQ(FolderText(), "");
     EXPECT_EQ(Status(), "Ready");
-    EXPECT_TRUE(process.jobs.Jobs().empty());
+    EXPECT_TRUE(Window().Jobs().Jobs().empty());
 }
 
 TEST_F(MainWindowTest, DroppingASupportedFileMakesItTheJobAndItsFolderTheOutput) {
@@ -182,8 +184,8 @@ TEST_F(MainWindowTest, DroppingASupportedFileMakesItTheJobAndItsFolderTheOutput)
     // A second file replaces the first and leaves the chosen folder alone.
     Drop(temp / "b.nef");
     EXPECT_EQ(InputText(), temp / "b.nef");
-    ASSERT_EQ(process.jobs.Jobs().size(), 1u);
-    EXPECT_EQ(process.jobs.Jobs()[0].inputPath, temp / "b.nef");
+    ASSERT_EQ(Window().Jobs().Jobs().size(), 1u);
+    EXPECT_EQ(Window().Jobs().Jobs()[0].inputPath, temp / "b.nef");
 }
 
 TEST_F(MainWindowTest, DroppingAnUnsupportedFileChangesNothing) {
@@ -193,7 +195,7 @@ TEST_F(MainWindowTest, DroppingAnUnsupportedFileChangesNothing) {
     Drop(temp / "empty.nef");
     EXPECT_EQ(InputText(), "");
     EXPECT_EQ(FolderText(), "");
-    EXPECT_TRUE(process.jobs.Jobs().empty());
+    EXPECT_TRUE(Window().Jobs().Jobs().empty());
 }
 
 TEST_F(MainWindowTest, TheRecentListStartsWithOneEmptyItem) {
@@ -205,7 +207,7 @@ TEST_F(MainWindowTest, RecentFoldersFillTheList) {
     process.settings.app.file.recentOutFolders = "/a/\t/b/";
     EXPECT_EQ(Control<QComboBox>(5)->count(), 2);
     process.run.outputFolder = "/b/";
-    Window().RefreshOutputFolderList();
+    Window().Selection().RefreshOutputFolderList();
     EXPECT_EQ(FolderText(), "/b/");
 }
 

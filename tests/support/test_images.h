@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/bitmap.h"
+#include "platform/bitmap.h"
 
 // Synthetic bitmaps for stage tests. Coordinates are top-down (y 0 is the top row), whatever
 // FreeImage's bottom-up storage says.

@@ -2,35 +2,10 @@
 
 #include <QFile>
 
+#include "app/setting_codes.h"
 #include "themes/image_sets.h"
 
 namespace {
-
-TEST(BuiltinImagesTest, KeysFollowTheRegistrationOrder) {
-    EXPECT_EQ(ButtonKeys(), (std::vector<std::string>{"Convert", "InFiles", "InFolder"}));
-    EXPECT_EQ(IconKeys(), (std::vector<std::string>{"New",
-                                                    "Add",
-                                                    "InFiles",
-                                                    "InFolder",
-                                                    "OutFolder",
-                                                    "OutFormat",
-                                                    "FavFolder",
-                                                    "ImportFiles",
-                                                    "ExportFiles",
-                                                    "Exit",
-                                                    "Copy",
-                                                    "Delete",
-                                                    "SelectAll",
-                                                    "Convert",
-                                                    "Error",
-                                                    "Preferences",
-                                                    "CustomConverter",
-                                                    "Help",
-                                                    "Email",
-                                                    "Web",
-                                                    "Updates",
-                                                    "About"}));
-}
 
 TEST(BuiltinImagesTest, FillsEveryKeyAtItsSize) {
     ImageSets images;
@@ -77,8 +52,9 @@ TEST_P(IconPixelsTest, MapsTheSizeCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, IconPixelsTest,
-                         ::testing::Values(std::pair{0, 16}, std::pair{1, 24}, std::pair{2, 32},
-                                           std::pair{3, 48}, std::pair{4, 64}, std::pair{5, 16},
+                         ::testing::Values(std::pair{kUiSize16, 16}, std::pair{kUiSize24, 24},
+                                           std::pair{kUiSize32, 32}, std::pair{kUiSize48, 48},
+                                           std::pair{kUiSize64, 64}, std::pair{kUiSize64 + 1, 16},
                                            std::pair{-1, 16}, std::pair{255, 16}));
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/setting_codes.h"
 #include "tests/support/temp_folder.h"
 #include "themes/image_sets.h"
 
@@ -98,7 +99,7 @@ class ThemeArchiveTest : public ::testing::Test {
         LoadBuiltinImages(builtin);
         images = builtin;
         settings.interface.uiTheme = "theme";
-        settings.interface.uiSize = 0;
+        settings.interface.uiSize = kUiSize16;
     }
 
     void WriteTheme(const std::string& name, const std::string& cfg, std::vector<ZipEntry> pictures = {}) {
@@ -131,7 +132,7 @@ TEST_F(ThemeArchiveTest, ReplacesThePicturesTheCfgNames) {
                 {"add_16.png", Png(kBlue)},
                 {"add_32.png", Png(kYellow, 32, 32)},
                 {"Copy.PNG", Png(kRed)}});
-    settings.interface.uiSize = 2;
+    settings.interface.uiSize = kUiSize32;
     Load();
 
     EXPECT_EQ(Colour(images.buttons["Convert"]), kRed);
@@ -219,7 +220,9 @@ TEST_P(ToolbarSizeTest, NameWithoutPngGetsTheIconSize) {
     EXPECT_EQ(Colour(images.menuIcons["New"]), qRgb(9, 9, 9));
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, ToolbarSizeTest, ::testing::Values(0, 1, 2, 3, 4, 7));
+INSTANTIATE_TEST_SUITE_P(Codes, ToolbarSizeTest,
+                         ::testing::Values(kUiSize16, kUiSize24, kUiSize32, kUiSize48, kUiSize64,
+                                           kUiSize64 + 3));
 
 // One fault per case in a theme that wants New from new.png: its size, its padding (which PNG
 // decoders ignore), bytes in its place, theme.cfg padded with blanks, an entry declared larger

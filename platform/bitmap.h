@@ -21,6 +21,14 @@ inline int Height(const Bitmap& image) {
     return image ? static_cast<int>(FreeImage_GetHeight(image.get())) : 0;
 }
 
+struct ImageSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+inline ImageSize SizeOf(const Bitmap& image) {
+    return {Width(image), Height(image)};
+}
+
 // The largest image a stage may create: sides that fit an int and a 32-bit pixel buffer of at
 // most 4 GiB. A stage refuses a larger result instead of letting the allocation kill the process.
 inline bool IsWithinImageLimits(int64_t width, int64_t height) {

@@ -1,10 +1,11 @@
-#include "app/process.h"
+#include "app/run_state.h"
 
-#include "engine/naming.h"
+#include <mutex>
+#include <random>
+
 #include "platform/paths.h"
 
-void ResetRunState(ProcessRecords& process) {
-    RunState& run = process.run;
+void ResetRunState(RunState& run) {
     run.programFolder = std::string(FolderOf(ProgramFile()));
     run.commandLineInput = false;
     run.nameRandom = NewNameRandom();
@@ -18,6 +19,11 @@ void ResetRunState(ProcessRecords& process) {
     run.outputBitDepth = 0;
     run.outputSaveFlags = 0;
     run.keepBitDepth = false;
-    process.jobs.Clear();
-    process.catalogue.BuildAcceptedInputExtensions();
+}
+
+int32_t NewNameRandom() {
+    static std::mutex lock;
+    static std::mt19937 generator{std::random_device{}()};
+    const std::lock_guard<std::mutex> guard(lock);
+    return std::uniform_int_distribution<int32_t>(1, 99999)(generator);
 }
