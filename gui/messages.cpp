@@ -22,6 +22,19 @@ void ShowWarning(QWidget* parent, std::string_view text) {
     Ask(parent, QMessageBox::Warning, LocalText("Msg", "Warning"), text, QMessageBox::Ok);
 }
 
+void ShowError(QWidget* parent, std::string_view text) {
+    Ask(parent, QMessageBox::Critical, LocalText("Msg", "Error"), text, QMessageBox::Ok);
+}
+
+void ShowInfo(QWidget* parent, const std::string& title, std::string_view text) {
+    Ask(parent, QMessageBox::Information, title, text, QMessageBox::Ok);
+}
+
+bool AskQuestion(QWidget* parent, const std::string& title, std::string_view text) {
+    return Ask(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 bool AskBreakConversion(QWidget* parent) {
     return Ask(parent, QMessageBox::Warning, LocalText("Msg", "Warning"),
                LocalText("Msg", "Ask break conversion"),

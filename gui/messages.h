@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 #include <string_view>
 
 class QWidget;
@@ -9,6 +10,12 @@ class QWidget;
 
 // "Warning" with a warning icon and an OK button.
 void ShowWarning(QWidget* parent, std::string_view text);
+// "Error" with an error icon and an OK button.
+void ShowError(QWidget* parent, std::string_view text);
+// A message box with an information icon and an OK button.
+void ShowInfo(QWidget* parent, const std::string& title, std::string_view text);
+// A Yes/No question with a question icon; true for Yes.
+bool AskQuestion(QWidget* parent, const std::string& title, std::string_view text);
 // "Do you want to break the conversion?" with Yes and No; true for Yes.
 bool AskBreakConversion(QWidget* parent);
 
