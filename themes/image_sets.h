@@ -31,7 +31,7 @@ int IconPixels(int uiSize);
 // Theme name (archive file name without ".zip") to display name.
 using ThemeList = std::map<std::string, std::string>;
 
-// The themes in the theme folder (the program's folder + "gfx/").
+// The themes in the theme folder (the program's "gfx/" folder, found by FindDataFile).
 ThemeList ListThemes(const std::string& themeFolder);
 std::string ThemeDisplayName(const std::string& themeFolder, const std::string& name);
 
@@ -46,6 +46,7 @@ struct ThemeParts {
 
 // Replaces the entries of the chosen sets with the pictures of the theme [Interface] UI Theme,
 // toolbar icons at IconPixels([Interface] UI Size). A missing configured theme is replaced by a
-// listed one, in the settings too. Pictures a theme lacks stay as they were.
+// listed one, in the settings too. Pictures a theme lacks stay as they were. An empty theme folder
+// (the program has none) loads nothing.
 void LoadTheme(ImageSets& images, AppSettings& settings, const ThemeList& themes,
                const std::string& themeFolder, ThemeParts parts);
