@@ -8,6 +8,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/check_layers.sh"
 "$here/tools/build.sh"
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)")
+# The Debian package, built and tried unpacked.
+"$here/tools/package_test.sh"
 
 sanitized="$here/build-sanitize"
 if [ ! -f "$sanitized/CMakeCache.txt" ]; then

@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev
     fonts-liberation fonts-dejavu-core xvfb xauth
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the Debian package (cpack, dpkg-shlibdeps) and its checks (tools/package_test.sh)
+    dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()
