@@ -57,7 +57,7 @@ struct CommandLineOutcome {
         CaptureMainWindow,    // -t
     };
     Next next = Finished;
-    std::string captureFolder;  // the folder -t names; empty for the program's folder
+    std::string captureFolder;  // the folder -t names; empty for the working directory
 };
 
 // The command-line front end: special commands, the switch loop and the console run. Starts from
