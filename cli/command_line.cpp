@@ -167,11 +167,12 @@ std::optional<CommandLineOutcome> RunSpecialCommand(ProcessRecords& process, con
                                                     const std::string& name) {
     const std::optional<RunControl> control = FindRunControl(name);
     if (control == RunControl::UninstallNotice) {
-        return CommandLineOutcome{CommandLineOutcome::ShowUninstallNotice, {}};
+        return CommandLineOutcome{CommandLineOutcome::Next::ShowUninstallNotice, {}};
     }
     if (control == RunControl::WindowCapture) {
         process.run.runMode = "T";
-        return CommandLineOutcome{CommandLineOutcome::CaptureMainWindow, SwitchValue(loop.Parameter(1))};
+        return CommandLineOutcome{CommandLineOutcome::Next::CaptureMainWindow,
+                                  SwitchValue(loop.Parameter(1))};
     }
     if (control == RunControl::Version) {
         PrintLine(FormatVersion(kVersionNumber));
@@ -229,8 +230,25 @@ std::string SwitchValue(std::string_view parameter) {
     return std::string(parameter);
 }
 
+bool NamesAnInput(const std::vector<std::string>& parameters) {
+    for (const std::string& parameter : parameters) {
+        if (FindRunControl(SwitchName(TrimBlanks(parameter))) == RunControl::Input) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SwitchOutcome ApplySwitches(ProcessRecords& process, const std::vector<std::string>& parameters) {
+    SwitchLoop loop{parameters, 0, {}, false, false};
+    for (; loop.index < loop.Count() && loop.error.empty(); ++loop.index) {
+        ApplySwitch(loop, process, SwitchName(loop.Parameter(loop.index)));
+    }
+    return {loop.error, loop.quiet, loop.pause};
+}
+
 CommandLineOutcome RunCommandLine(ProcessRecords& process, const std::vector<std::string>& parameters) {
-    const CommandLineOutcome windowProgram{CommandLineOutcome::StartWindowProgram, {}};
+    const CommandLineOutcome windowProgram{CommandLineOutcome::Next::StartWindowProgram, {}};
     if (parameters.empty()) {
         return windowProgram;
     }
@@ -240,30 +258,27 @@ CommandLineOutcome RunCommandLine(ProcessRecords& process, const std::vector<std
     ApplyDefaultSettings(process.settings, true);
     LoadTextTable();
 
-    SwitchLoop loop{parameters, 0, {}, false, false};
+    const SwitchLoop first{parameters, 0, {}, false, false};
     if (std::optional<CommandLineOutcome> special =
-            RunSpecialCommand(process, loop, SwitchName(loop.Parameter(0)))) {
+            RunSpecialCommand(process, first, SwitchName(first.Parameter(0)))) {
         return *special;
     }
-    for (; loop.index < loop.Count() && loop.error.empty(); ++loop.index) {
-        ApplySwitch(loop, process, SwitchName(loop.Parameter(loop.index)));
-    }
-
-    if (loop.error.empty() && !process.run.commandLineInput) {
+    const SwitchOutcome outcome = ApplySwitches(process, parameters);
+    if (outcome.error.empty() && !process.run.commandLineInput) {
         return windowProgram;
     }
-    if (!loop.error.empty()) {
-        PrintLine("Error: " + loop.error);
-        if (loop.pause) {
+    if (!outcome.error.empty()) {
+        PrintLine("Error: " + outcome.error);
+        if (outcome.pause) {
             WaitForKey();
         }
         return {};
     }
-    if (!loop.quiet) {
+    if (!outcome.quiet) {
         PrintBanner();
     }
-    RunConsoleBatch(process, catalogue, loop.quiet);
-    if (loop.pause) {
+    RunConsoleBatch(process, catalogue, outcome.quiet);
+    if (outcome.pause) {
         PrintLine("Press any key to exit.");
         WaitForKey();
     }

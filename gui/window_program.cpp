@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 
 #include "app/maker.h"
 #include "app/product.h"
@@ -126,7 +127,9 @@ int RunWindowProgram(ProcessRecords& process) {
     if (process.settings.conversion.advanced.outFoldersHistory == kCleanOnExit) {
         process.settings.app.file.recentOutFolders.clear();
     }
-    SaveSettings(process.settings, process.configPath);
+    if (const std::string notSaved = SaveSettings(process.settings, process.configPath); !notSaved.empty()) {
+        std::fprintf(stderr, "kivota: %s\n", notSaved.c_str());
+    }
     return 0;
 }
 
