@@ -14,7 +14,7 @@ enum AppearanceChange : int32_t {
 // worker copies each file's result into it. Never stored in a file. Folders end in "/" once a run
 // has started.
 struct RunState {
-    std::string programFolder;  // folder of the program file
+    std::string programFolder;  // folder of the program file, where its data is looked for
     std::string inputPath;      // the input as named on the command line
     std::string inputFullPath;  // the input of the run and of the current job
     std::string outputFolder;

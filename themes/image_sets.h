@@ -20,7 +20,7 @@ struct ImageSets {
     std::map<std::string, QImage> toolbarIcons;  // ToolbarIcons: 16 px built in, IconPixels from a theme
     QImage banner;                               // 360 x 40, shown by the About window
     QImage picture;                              // 270 x 75
-    std::string themeFolder;                     // the program's folder + "gfx/"
+    std::string themeFolder;                     // the program's "gfx/" folder
     ThemeList themes;
 };
 
@@ -34,7 +34,7 @@ void LoadBuiltinImages(ImageSets& images);
 // Toolbar icon size in pixels for [Interface] UI Size; an unknown code gives 16.
 int IconPixels(int uiSize);
 
-// The themes in the theme folder (the program's folder + "gfx/").
+// The themes in the theme folder (the program's "gfx/" folder, found by FindDataFile).
 ThemeList ListThemes(const std::string& themeFolder);
 std::string ThemeDisplayName(const std::string& themeFolder, const std::string& name);
 
@@ -49,6 +49,7 @@ struct ThemeParts {
 
 // Replaces the entries of the chosen sets with the pictures of the theme [Interface] UI Theme,
 // toolbar icons at IconPixels([Interface] UI Size). A missing configured theme is replaced by a
-// listed one, in the settings too. Pictures a theme lacks stay as they were.
+// listed one, in the settings too. Pictures a theme lacks stay as they were. An empty theme folder
+// (the program has none) loads nothing.
 void LoadTheme(ImageSets& images, AppSettings& settings, const ThemeList& themes,
                const std::string& themeFolder, ThemeParts parts);
