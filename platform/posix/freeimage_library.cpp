@@ -56,6 +56,7 @@ KIVOTA_FORWARD(FIBITMAP*, FreeImage_ConvertFromRawBits,
 KIVOTA_FORWARD(BYTE*, FreeImage_GetBits, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(BYTE*, FreeImage_GetScanLine, (FIBITMAP * dib, int scanline), (dib, scanline))
 KIVOTA_FORWARD(unsigned, FreeImage_GetBPP, (FIBITMAP * dib), (dib))
+KIVOTA_FORWARD(FREE_IMAGE_TYPE, FreeImage_GetImageType, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(unsigned, FreeImage_GetWidth, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(unsigned, FreeImage_GetHeight, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(unsigned, FreeImage_GetPitch, (FIBITMAP * dib), (dib))
@@ -67,6 +68,9 @@ KIVOTA_FORWARD(void, FreeImage_SetDotsPerMeterY, (FIBITMAP * dib, unsigned res),
 KIVOTA_FORWARD(FIBITMAP*, FreeImage_LoadFromHandle,
                (FREE_IMAGE_FORMAT fif, FreeImageIO* io, fi_handle handle, int flags),
                (fif, io, handle, flags))
+KIVOTA_FORWARD(BOOL, FreeImage_SaveToHandle,
+               (FREE_IMAGE_FORMAT fif, FIBITMAP* dib, FreeImageIO* io, fi_handle handle, int flags),
+               (fif, dib, io, handle, flags))
 KIVOTA_FORWARD(BOOL, FreeImage_Save, (FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const char* filename, int flags),
                (fif, dib, filename, flags))
 KIVOTA_FORWARD(FIMEMORY*, FreeImage_OpenMemory, (BYTE * data, DWORD size_in_bytes), (data, size_in_bytes))
