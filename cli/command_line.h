@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,16 +17,61 @@ std::string SwitchName(std::string_view parameter);
 // The text after the first "=" of a long switch; otherwise the whole parameter.
 std::string SwitchValue(std::string_view parameter);
 
+// The switches that steer the command line instead of setting an option.
+enum class RunControl {
+    Input,
+    Output,
+    Conversion,
+    Profile,
+    Debug,
+    Quiet,
+    Pause,
+    Help,
+    Version,
+    UninstallNotice,
+    WindowCapture,
+};
+
+struct RunControlSwitch {
+    RunControl control;
+    std::array<std::string_view, 3> names;  // as written, short forms first ("-i", "--input"); the
+                                            // unused ones empty
+    std::string_view value;                 // what follows it ("FILE"); empty for none. Short forms take the
+                                            // next parameter, long ones the text after "="
+    bool firstOnly;                         // a special command: it acts only as the first parameter
+};
+
+// Every run-control switch the command line knows, in the order the documentation lists them.
+std::span<const RunControlSwitch> RunControlSwitches();
+
+// The run-control switch a name stands for, in any letter case; none for an option switch or a
+// name the command line does not know.
+std::optional<RunControl> FindRunControl(std::string_view name);
+
+// True when one of the parameters is -i or --input: the command line asks for a console run.
+bool NamesAnInput(const std::vector<std::string>& parameters);
+
+// What the switch loop reports besides the settings and run fields it sets.
+struct SwitchOutcome {
+    std::string error;  // the first parameter error, without "Error: "; empty when there is none
+    bool quiet = false;
+    bool pause = false;
+};
+
+// The switch loop: applies the switches and profiles left to right to `process`, stopping at the
+// first error. Special commands (-u, -t, -v, -h) are not among them.
+SwitchOutcome ApplySwitches(ProcessRecords& process, const std::vector<std::string>& parameters);
+
 // What start-up does once the command line has run.
 struct CommandLineOutcome {
-    enum Next {
+    enum class Next {
         Finished,             // a special command, a parameter error or a console run ended
         StartWindowProgram,   // no parameters, or nothing went wrong and no input file was named
         ShowUninstallNotice,  // -u
         CaptureMainWindow,    // -t
     };
-    Next next = Finished;
-    std::string captureFolder;  // the folder -t names; empty for the program's folder
+    Next next = Next::Finished;
+    std::string captureFolder;  // the folder -t names; empty for the working directory
 };
 
 // The command-line front end: special commands, the switch loop and the console run. Starts from

@@ -49,7 +49,7 @@ std::string BmpHeaders(const PixelLayout& layout) {
 
 bool WriteBmp(const std::string& path, const PixelLayout& layout, const uint8_t* pixels) {
     ReplacingFile output;
-    return output.CreateUnique(path) && output.Write(BmpHeaders(layout)) &&
+    return output.Create(path) && output.Write(BmpHeaders(layout)) &&
            output.Write({reinterpret_cast<const char*>(pixels), layout.ByteCount()}) &&
            output.Commit(ReplacingFile::Flush::No);
 }

@@ -13,6 +13,7 @@
 // Everything before the pixel rows.
 std::string BmpHeaders(const PixelLayout& layout);
 
-// Writes the file through a temporary name renamed over `path`, as the library's save is written.
-// False when the file cannot be written; no partial file stays behind then.
+// Writes the file as the library's save is written: through a ReplacingFile, so that `path` gets
+// the file only once it is complete and a replaced file's permissions pass to it. False when the
+// file cannot be written; nothing partial stays behind then.
 bool WriteBmp(const std::string& path, const PixelLayout& layout, const uint8_t* pixels);

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,8 +25,8 @@
 // when FreeImage is already loaded, and the C library's allocator and stdio, whose locks the C
 // library takes around fork and sets free in the child (the dynamic loader's lock as well, for the
 // first call of a FreeImage function). It loads no library, starts no program, creates no Qt
-// object, takes none of the program's locks and leaves with _exit, running no exit handler or
-// destructor of the parent's. Its own threads (LibRaw's OpenMP loops) start inside the child.
+// object, takes none of the program's locks and ends by the exit system call, running no exit
+// handler or destructor of the parent's. Its own threads (LibRaw's OpenMP loops) start inside the child.
 
 namespace {
 
@@ -121,7 +122,8 @@ int Send(const ChildReport& report, int memoryFile) {
 }
 
 [[noreturn]] void OutOfMemory() {
-    _exit(kOutOfMemory);
+    syscall(SYS_exit_group, kOutOfMemory);
+    __builtin_unreachable();
 }
 
 // The child's whole life: open, enter the sandbox, decode, report.

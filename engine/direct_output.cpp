@@ -75,6 +75,8 @@ void WriteDirectImage(const InputImage& image, const StageContext& context, File
     file.outputBitDepth = ChosenBitDepth(context);
     file.outputPath = BuildOutputPath(context.settings, context.run,
                                       {context.inputPath, file.outputBitDepth, file.resized});
-    file.converted = !IsSameFile(std::string(context.inputPath), file.outputPath) &&
+    // The same refusals as the library's save: a name outside the output folder, the input itself.
+    file.converted = StaysInsideFolder(file.outputPath, OutputFolderFor(context.settings, context.run)) &&
+                     !IsSameFile(std::string(context.inputPath), file.outputPath) &&
                      WriteBmp(file.outputPath, image.layout, image.pixels.Data());
 }

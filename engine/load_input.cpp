@@ -3,11 +3,16 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <memory>
+#include <new>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "app/setting_codes.h"
 #include "engine/decoders.h"
+#include "engine/jpeg_exif.h"
 #include "platform/files.h"
 
 namespace {
@@ -36,6 +41,48 @@ Bitmap LoadFromStream(FREE_IMAGE_FORMAT format, const InputFile& file, int flags
 }
 
 constexpr int kJpegFlags = JPEG_ACCURATE | JPEG_EXIFROTATE;
+
+// FreeImage's EXIF reader reads far past a hostile EXIF directory and crashes; a JPEG whose EXIF
+// is not sound is decoded without it, by that reader and by the decoder alike.
+void DropUnsoundExif(std::string& jpeg) {
+    if (!HasSoundExif(jpeg)) {
+        DropExif(jpeg);
+    }
+}
+
+// FreeImage's JPEG loader on JPEG data that went through DropUnsoundExif.
+Bitmap LoadJpegWithLibrary(std::string& jpeg, int flags) {
+    if (jpeg.size() > UINT32_MAX) {
+        return nullptr;
+    }
+    const MemoryStream memory(
+        FreeImage_OpenMemory(reinterpret_cast<BYTE*>(jpeg.data()), static_cast<DWORD>(jpeg.size())));
+    return Bitmap(memory ? FreeImage_LoadFromMemory(FIF_JPEG, memory.get(), flags) : nullptr);
+}
+
+bool StartsLikeJpeg(const InputFile& file) {
+    uint8_t start[2] = {};
+    return pread(file.Descriptor(), start, sizeof start, 0) == sizeof start && start[0] == 0xFF &&
+           start[1] == 0xD8;
+}
+
+// The whole file with its EXIF made safe, read only once it starts like a JPEG: libjpeg refuses
+// every file that does not begin with an SOI marker, FreeImage's loader and the decoder with it.
+std::optional<std::string> JpegContents(const InputFile& file) {
+    if (!StartsLikeJpeg(file) || file.Size() > UINT32_MAX) {
+        return std::nullopt;
+    }
+    std::optional<std::string> jpeg = file.Contents();
+    if (jpeg) {
+        DropUnsoundExif(*jpeg);
+    }
+    return jpeg;
+}
+
+Bitmap LoadJpeg(const InputFile& file) {
+    std::optional<std::string> jpeg = JpegContents(file);
+    return jpeg ? LoadJpegWithLibrary(*jpeg, kJpegFlags) : nullptr;
+}
 
 struct HeaderlessGeometry {
     int width;
@@ -221,10 +268,9 @@ InputImage DecodeRawFile(const DecoderModule& decoders, const InputFile& file,
     }
     // A preview only FreeImage's JPEG loader reads as FreeImage does; when it cannot read it
     // either, FreeImage develops the display image.
-    const MemoryStream stream(
-        FreeImage_OpenMemory(outcome.libraryInput.data(), static_cast<DWORD>(outcome.libraryInput.size())));
-    if (Bitmap preview{stream ? FreeImage_LoadFromMemory(FIF_JPEG, stream.get(), JPEG_EXIFROTATE)
-                              : nullptr}) {
+    std::string jpeg(outcome.libraryInput.begin(), outcome.libraryInput.end());
+    DropUnsoundExif(jpeg);
+    if (Bitmap preview = LoadJpegWithLibrary(jpeg, JPEG_EXIFROTATE)) {
         return FromBitmap(std::move(preview));
     }
     ImageDestination display = AtLoadedDepth(direct, shared);
@@ -232,29 +278,20 @@ InputImage DecodeRawFile(const DecoderModule& decoders, const InputFile& file,
     return outcome.status == DecodeStatus::Decoded ? display.Take(outcome.layout.bitsPerPixel) : InputImage{};
 }
 
-bool StartsLikeJpeg(const InputFile& file) {
-    uint8_t start[2] = {};
-    return pread(file.Descriptor(), start, sizeof start, 0) == sizeof start && start[0] == 0xFF &&
-           start[1] == 0xD8;
-}
-
 InputImage DecodeJpegFile(const DecoderModule& decoders, const InputFile& file,
                           const DirectDepthRule& direct, SharedPixels* shared) {
-    // libjpeg refuses every file that does not begin with an SOI marker, FreeImage's loader with it.
-    if (!StartsLikeJpeg(file)) {
-        return {};
-    }
-    const std::optional<std::vector<uint8_t>> bytes = file.Contents();
-    if (!bytes) {
+    std::optional<std::string> jpeg = JpegContents(file);
+    if (!jpeg) {
         return {};
     }
     ImageDestination destination = AtLoadedDepth(direct, shared);
-    const DecodeOutcome outcome = decoders.decodeJpeg(*bytes, JpegDct::Accurate, destination);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(jpeg->data()), jpeg->size());
+    const DecodeOutcome outcome = decoders.decodeJpeg(bytes, JpegDct::Accurate, destination);
     switch (outcome.status) {
         case DecodeStatus::Decoded:
             return destination.Take(outcome.layout.bitsPerPixel);
         case DecodeStatus::NeedsLibrary:
-            return FromBitmap(LoadFromStream(FIF_JPEG, file, kJpegFlags));
+            return FromBitmap(LoadJpegWithLibrary(*jpeg, kJpegFlags));
         default:
             return {};
     }
@@ -270,7 +307,7 @@ Bitmap LoadWithLibrary(const InputFile& file, const ConversionSettings& settings
     if (Bitmap image = LoadFromStream(FIF_RAW, file, RawLoadFlags(settings))) {
         return image;
     }
-    if (Bitmap image = LoadFromStream(FIF_JPEG, file, kJpegFlags)) {
+    if (Bitmap image = LoadJpeg(file)) {
         return image;
     }
     return LoadHeaderless(file, HeaderlessMode::Rgb16, settings);

@@ -18,7 +18,8 @@ struct FileResult {
 // Converts one input file into one output file: loads it, runs every stage in order, names the
 // output from the mask and saves it. `context` holds the run's values; the file's own are filled
 // in here. A failed save leaves no partial file and keeps an existing file of that name, and an
-// output path naming the input file itself fails instead of overwriting it.
+// output path naming the input file itself, or a name that leaves the output folder, fails
+// instead of writing.
 FileResult ConvertFile(const std::string& inputPath, const StageContext& context);
 
 // ConvertFile through FreeImage's own loaders, stages and save alone, as the program converted

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages kivota needs to build, test and run.
+# Installs the Debian packages kivota needs to build, test and run. clang with its sanitizer and
+# libFuzzer runtimes (and llvm-symbolizer for their reports) serves the sanitizer build.
 # Quick when everything is present: it only asks dpkg.
 set -euo pipefail
 
@@ -10,6 +11,9 @@ packages=(
     qt6-base-dev
     fonts-liberation fonts-dejavu-core xvfb xauth
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-14 libclang-rt-14-dev llvm-14
+    # the Debian package (cpack, dpkg-shlibdeps) and its checks (tools/package_test.sh)
+    dpkg-dev file lintian desktop-file-utils appstream man-db
     # bench/compare.sh: the peers it times kivota against, and its timer
     dcraw libraw-bin libjpeg-turbo-progs hyperfine jq
 )

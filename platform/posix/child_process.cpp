@@ -62,6 +62,14 @@ void DefaultTerminationSignals() {
     }
 }
 
+// Ends the child at once, by the system call itself: no exit handler, stdio buffer or destructor
+// of the parent's runs, and no sanitizer's exit hook either (LeakSanitizer's check at exit would
+// start a tracing process, which the sandbox forbids).
+[[noreturn]] void EndChild(int status) {
+    syscall(SYS_exit_group, status);
+    __builtin_unreachable();
+}
+
 struct ChildWork {
     const std::function<int()>& work;
     int status = kChildSetupFailed;
@@ -76,11 +84,11 @@ void* RunWork(void* data) {
 [[noreturn]] void RunChild(const std::function<int()>& work, const ChildLimits& limits, pid_t parent) {
     // The kernel kills the child when the thread that forked it ends, whatever ends it.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
-        _exit(kChildSetupFailed);
+        EndChild(kChildSetupFailed);
     }
     DefaultTerminationSignals();
     if (!LimitAddressSpace(limits.extraAddressSpace)) {
-        _exit(kChildSetupFailed);
+        EndChild(kChildSetupFailed);
     }
     // The work runs on a thread of its own, so that nothing the forking thread keeps for itself
     // follows it: GNU OpenMP keeps its pool of threads with the thread that last ran a parallel
@@ -89,10 +97,9 @@ void* RunWork(void* data) {
     ChildWork child{work};
     pthread_t thread{};
     if (pthread_create(&thread, nullptr, RunWork, &child) != 0 || pthread_join(thread, nullptr) != 0) {
-        _exit(kChildSetupFailed);
+        EndChild(kChildSetupFailed);
     }
-    // _exit: the child leaves no trace of the parent's exit handlers, stdio buffers or destructors.
-    _exit(child.status);
+    EndChild(child.status);
 }
 
 int OpenProcessDescriptor(pid_t child) {

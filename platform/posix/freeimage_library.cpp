@@ -81,7 +81,6 @@ KIVOTA_FORWARD(FIBITMAP*, FreeImage_AllocateHeaderForBits,
                (BYTE * ext_bits, unsigned ext_pitch, FREE_IMAGE_TYPE type, int width, int height, int bpp,
                 unsigned red_mask, unsigned green_mask, unsigned blue_mask),
                (ext_bits, ext_pitch, type, width, height, bpp, red_mask, green_mask, blue_mask))
-KIVOTA_FORWARD(FREE_IMAGE_TYPE, FreeImage_GetImageType, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(unsigned, FreeImage_GetRedMask, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(unsigned, FreeImage_GetGreenMask, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(unsigned, FreeImage_GetBlueMask, (FIBITMAP * dib), (dib))
@@ -91,6 +90,7 @@ KIVOTA_FORWARD(unsigned, FreeImage_GetDotsPerMeterY, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(BYTE*, FreeImage_GetBits, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(BYTE*, FreeImage_GetScanLine, (FIBITMAP * dib, int scanline), (dib, scanline))
 KIVOTA_FORWARD(unsigned, FreeImage_GetBPP, (FIBITMAP * dib), (dib))
+KIVOTA_FORWARD(FREE_IMAGE_TYPE, FreeImage_GetImageType, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(unsigned, FreeImage_GetWidth, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(unsigned, FreeImage_GetHeight, (FIBITMAP * dib), (dib))
 KIVOTA_FORWARD(unsigned, FreeImage_GetPitch, (FIBITMAP * dib), (dib))
@@ -102,6 +102,9 @@ KIVOTA_FORWARD(void, FreeImage_SetDotsPerMeterY, (FIBITMAP * dib, unsigned res),
 KIVOTA_FORWARD(FIBITMAP*, FreeImage_LoadFromHandle,
                (FREE_IMAGE_FORMAT fif, FreeImageIO* io, fi_handle handle, int flags),
                (fif, io, handle, flags))
+KIVOTA_FORWARD(BOOL, FreeImage_SaveToHandle,
+               (FREE_IMAGE_FORMAT fif, FIBITMAP* dib, FreeImageIO* io, fi_handle handle, int flags),
+               (fif, dib, io, handle, flags))
 KIVOTA_FORWARD(BOOL, FreeImage_Save, (FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const char* filename, int flags),
                (fif, dib, filename, flags))
 KIVOTA_FORWARD(FIMEMORY*, FreeImage_OpenMemory, (BYTE * data, DWORD size_in_bytes), (data, size_in_bytes))

@@ -100,6 +100,14 @@ std::string WithOrientationAsLong(std::string jpeg) {
     return jpeg;
 }
 
+// An Exif block turning the picture by 90 degrees whose first directory claims far more entries
+// than it holds: FreeImage's reader would read past its end, so the picture loads unturned.
+std::string WithHostileExif(std::string jpeg) {
+    const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + std::string("\x01\x40", 2) +
+                             std::string("\x12\x01\x03\0\x01\0\0\0\x06\0\0\0", 12) + std::string(4, '\0');
+    return WithExifSegment(std::move(jpeg), tiff);
+}
+
 const Input kInputs[] = {
     DngInput("dng_preview", 64, 48, DngPreview{40, 30, {}, true}),
     DngInput("dng_odd_preview", 64, 48, DngPreview{41, 31, {}, true}),
@@ -141,6 +149,10 @@ const Input kInputs[] = {
          return Written(temp, "photo.nef",
                         WithOrientationAsLong(EncodeJpeg(MakePatternBitmap(20, 10, 24), 6)));
      }},
+    {"jpeg_hostile_exif",
+     [](const TempFolder& temp) {
+         return Written(temp, "photo.nef", WithHostileExif(EncodeJpeg(MakePatternBitmap(20, 10, 24))));
+     }},
     {"text", [](const TempFolder& temp) { return Written(temp, "notes.cr2", std::string(5000, 't')); }},
     {"noise",
      [](const TempFolder& temp) {
@@ -171,7 +183,6 @@ Variant LoadAs(const char* name, RawLoadAs code, ToneMapping toneMapping = kTone
 }
 
 // The four loads written as they are, then with the output depth or a stage asking for the library.
-// (RLE8 files are left out: FreeImage's encoder leaves the pad byte after an odd run unwritten.)
 // (RLE8 files are left out: FreeImage's encoder leaves the pad byte after an odd run unwritten.)
 const Variant kVariants[] = {
     LoadAs("preview", kRawLoadPreview),
