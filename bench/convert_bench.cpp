@@ -2,10 +2,11 @@
 // stage on a 24-megapixel image. Run from a Release build:
 //   build/bench/kivota_bench --benchmark_filter=Convert
 // Inputs: a generated 24-megapixel DNG (6000 x 4000, with a 640 x 480 preview) and, when present,
-// the real samples in ../shared/fixtures/raw.
+// the real samples in ../shared/fixtures/raw. BM_DecodeIsolation sets the decode in a sandboxed
+// child beside the decode in the program's own process; its "cpu_all" counts the children's CPU
+// time too, which a machine busy with other work disturbs less than the wall-clock time.
 
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <cmath>
@@ -193,12 +194,15 @@ BENCHMARK(BM_ConvertFile)->Name("BM_ConvertFile/FrameAndWatermark")->Apply(Frame
 // CPU time of the process and of its ended children, which a machine busy with other work
 // disturbs less than the wall-clock time.
 double ProcessAndChildrenSeconds() {
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     rusage self{};
     rusage children{};
     getrusage(RUSAGE_SELF, &self);
     getrusage(RUSAGE_CHILDREN, &children);
-    return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) + seconds(children.ru_stime);
+    return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) +
+           seconds(children.ru_stime);
 }
 
 // Reports the CPU time per iteration, the children's included, as "cpu_all" (in seconds).
@@ -206,8 +210,8 @@ class CpuCounter {
   public:
     explicit CpuCounter(benchmark::State& state) : m_state(state), m_start(ProcessAndChildrenSeconds()) {}
     ~CpuCounter() {
-        m_state.counters["cpu_all"] = benchmark::Counter(ProcessAndChildrenSeconds() - m_start,
-                                                         benchmark::Counter::kAvgIterations);
+        m_state.counters["cpu_all"] =
+            benchmark::Counter(ProcessAndChildrenSeconds() - m_start, benchmark::Counter::kAvgIterations);
     }
 
   private:
@@ -235,7 +239,8 @@ void BM_DecodeIsolation(benchmark::State& state) {
         }
     }
     ResetDecodeChildForTesting();
-    state.SetLabel(std::string(kFileNames[state.range(0)]) + (state.range(2) ? " in a child" : " in process"));
+    state.SetLabel(std::string(kFileNames[state.range(0)]) +
+                   (state.range(2) ? " in a child" : " in process"));
 }
 
 BENCHMARK(BM_DecodeIsolation)
@@ -377,9 +382,9 @@ void BM_ChildProcess(benchmark::State& state) {
     PrepareDecodeSandbox();
     const CpuCounter cpu(state);
     for (auto _ : state) {
-        const ChildOutcome end = RunInChild(
-            [sandbox] { return sandbox && !EnterDecodeSandbox(0, 1) ? 1 : 0; }, {std::chrono::seconds(10), 0},
-            nullptr);
+        const ChildOutcome end =
+            RunInChild([sandbox] { return sandbox && !EnterDecodeSandbox(0, 1) ? 1 : 0; },
+                       {std::chrono::seconds(10), 0}, nullptr);
         if (end.end != ChildEnd::Exited || end.code != 0) {
             state.SkipWithError("child failed");
             break;

@@ -88,8 +88,12 @@ bool CopyLibraryBitmap(const Bitmap& bitmap, ChildMemory& memory, ChildReport& r
     FIBITMAP* image = bitmap.get();
     const int bitsPerPixel = BitsPerPixel(bitmap);
     report.kind = Kind::LibraryBitmap;
-    report.layout = {Width(bitmap), Height(bitmap), bitsPerPixel, FreeImage_GetPitch(image),
-                     FreeImage_GetDotsPerMeterX(image), FreeImage_GetDotsPerMeterY(image)};
+    report.layout = {Width(bitmap),
+                     Height(bitmap),
+                     bitsPerPixel,
+                     FreeImage_GetPitch(image),
+                     FreeImage_GetDotsPerMeterX(image),
+                     FreeImage_GetDotsPerMeterY(image)};
     report.imageType = FreeImage_GetImageType(image);
     report.masks[0] = FreeImage_GetRedMask(image);
     report.masks[1] = FreeImage_GetGreenMask(image);
@@ -117,8 +121,9 @@ bool Describe(const InputImage& image, ChildMemory& memory, ChildReport& report)
 }
 
 int Send(const ChildReport& report, int memoryFile) {
-    return pwrite(memoryFile, &report, sizeof report, 0) == static_cast<ssize_t>(sizeof report) ? kReported
-                                                                                                : kNotReported;
+    return pwrite(memoryFile, &report, sizeof report, 0) == static_cast<ssize_t>(sizeof report)
+               ? kReported
+               : kNotReported;
 }
 
 [[noreturn]] void OutOfMemory() {
@@ -198,20 +203,24 @@ bool IsPlausible(const ChildReport& report, int memoryFile) {
         return false;
     }
     const int bits = layout.bitsPerPixel;
-    const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32 ||
-                            bits == 48;
+    const bool knownDepth =
+        bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32 || bits == 48;
     const bool knownType = report.imageType == FIT_BITMAP || (report.imageType == FIT_RGB16 && bits == 48);
-    const uint64_t available = static_cast<uint64_t>(info.st_size) - std::min<uint64_t>(info.st_size, kPixelOffset);
+    const uint64_t available =
+        static_cast<uint64_t>(info.st_size) - std::min<uint64_t>(info.st_size, kPixelOffset);
     return knownDepth && knownType && layout.pitch >= PitchFor(layout.width, bits) &&
-           layout.pitch / 4 * 4 == layout.pitch && layout.ByteCount() / layout.pitch == size_t(layout.height) &&
-           layout.ByteCount() <= available && report.colours <= 256;
+           layout.pitch / 4 * 4 == layout.pitch &&
+           layout.ByteCount() / layout.pitch == size_t(layout.height) && layout.ByteCount() <= available &&
+           report.colours <= 256;
 }
 
 // A bitmap whose pixels are the mapped ones, in the shape the report gives.
 Bitmap BitmapOver(const ChildReport& report, uint8_t* pixels) {
     const PixelLayout& layout = report.layout;
     const bool library = report.kind == Kind::LibraryBitmap;
-    const FREE_IMAGE_TYPE type = library ? report.imageType : layout.bitsPerPixel == 48 ? FIT_RGB16 : FIT_BITMAP;
+    const FREE_IMAGE_TYPE type = library                     ? report.imageType
+                                 : layout.bitsPerPixel == 48 ? FIT_RGB16
+                                                             : FIT_BITMAP;
     Bitmap bitmap(FreeImage_AllocateHeaderForBits(
         pixels, static_cast<unsigned>(layout.pitch), type, layout.width, layout.height, layout.bitsPerPixel,
         library ? report.masks[0] : 0, library ? report.masks[1] : 0, library ? report.masks[2] : 0));
@@ -222,8 +231,8 @@ Bitmap BitmapOver(const ChildReport& report, uint8_t* pixels) {
     FreeImage_SetDotsPerMeterY(bitmap.get(), layout.dotsPerMeterY);
     RGBQUAD* palette = FreeImage_GetPalette(bitmap.get());
     if (library && palette && report.colours > 0) {
-        std::memcpy(palette, report.palette, std::min(report.colours, FreeImage_GetColorsUsed(bitmap.get())) *
-                                                 sizeof(RGBQUAD));
+        std::memcpy(palette, report.palette,
+                    std::min(report.colours, FreeImage_GetColorsUsed(bitmap.get())) * sizeof(RGBQUAD));
     }
     return bitmap;
 }

@@ -256,8 +256,9 @@ InputImage DecodeRawFile(const DecoderModule& decoders, const InputFile& file,
     const RawRequest request{RawModeOf(settings), WideDeliveryFor(direct)};
     const bool wide = request.mode == RawMode::HalfSize || request.mode == RawMode::Full;
     ImageDestination destination =
-        wide ? ImageDestination([narrow = request.wide != WideDelivery::Rgb48](const PixelLayout&) { return narrow; },
-                                shared)
+        wide ? ImageDestination(
+                   [narrow = request.wide != WideDelivery::Rgb48](const PixelLayout&) { return narrow; },
+                   shared)
              : AtLoadedDepth(direct, shared);
     DecodeOutcome outcome = decoders.decodeRaw(file.Descriptor(), request, destination);
     if (outcome.status == DecodeStatus::Decoded) {
@@ -278,8 +279,8 @@ InputImage DecodeRawFile(const DecoderModule& decoders, const InputFile& file,
     return outcome.status == DecodeStatus::Decoded ? display.Take(outcome.layout.bitsPerPixel) : InputImage{};
 }
 
-InputImage DecodeJpegFile(const DecoderModule& decoders, const InputFile& file,
-                          const DirectDepthRule& direct, SharedPixels* shared) {
+InputImage DecodeJpegFile(const DecoderModule& decoders, const InputFile& file, const DirectDepthRule& direct,
+                          SharedPixels* shared) {
     std::optional<std::string> jpeg = JpegContents(file);
     if (!jpeg) {
         return {};

@@ -33,9 +33,9 @@ struct ChildOutcome {
 // `keepRunning` is looked at every few milliseconds; once it is cleared the child is killed.
 //
 // The child is a copy of a process that may have other threads (the window program's, Qt's); only
-// the calling thread goes on in it, and `work` runs there on a new thread. `work` must therefore touch nothing another thread may have
-// held at the fork: no Qt, no locks of the program's, no loading of libraries. The C library's
-// allocator and stdio are safe, as the C library makes them so across fork.
+// the calling thread goes on in it, and `work` runs there on a new thread. `work` must therefore touch
+// nothing another thread may have held at the fork: no Qt, no locks of the program's, no loading of
+// libraries. The C library's allocator and stdio are safe, as the C library makes them so across fork.
 ChildOutcome RunInChild(const std::function<int()>& work, const ChildLimits& limits,
                         const std::atomic<bool>* keepRunning);
 

@@ -1,12 +1,12 @@
 #include "platform/child_process.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <seccomp.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sched.h>
+#include <seccomp.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -178,7 +178,8 @@ bool AddDecodeRules(scmp_filter_ctx filter, uint32_t input, uint32_t output, uin
     for (int call : {SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(readv), SCMP_SYS(preadv), SCMP_SYS(lseek)}) {
         ok = ok && AllowOn(filter, call, input);
     }
-    ok = ok && Allow(filter, SCMP_SYS(fstat)) && Allow(filter, SCMP_SYS(newfstatat)) && Allow(filter, SCMP_SYS(close));
+    ok = ok && Allow(filter, SCMP_SYS(fstat)) && Allow(filter, SCMP_SYS(newfstatat)) &&
+         Allow(filter, SCMP_SYS(close));
     // The output: sized, mapped and given the result's description.
     ok = ok && AllowOn(filter, SCMP_SYS(ftruncate), output);
     for (int call : {SCMP_SYS(write), SCMP_SYS(writev), SCMP_SYS(pwrite64)}) {
@@ -193,11 +194,12 @@ bool AddDecodeRules(scmp_filter_ctx filter, uint32_t input, uint32_t output, uin
     // itself missing, so that the C library falls back on clone.
     ok = ok && AllowIf(filter, SCMP_SYS(clone), Argument(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD));
     ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
-    for (int call : {SCMP_SYS(futex), SCMP_SYS(set_robust_list), SCMP_SYS(rseq), SCMP_SYS(sched_yield),
-                     SCMP_SYS(sched_getaffinity), SCMP_SYS(getpid), SCMP_SYS(gettid), SCMP_SYS(rt_sigprocmask),
-                     SCMP_SYS(rt_sigaction), SCMP_SYS(rt_sigreturn), SCMP_SYS(sigaltstack), SCMP_SYS(getrandom),
-                     SCMP_SYS(clock_gettime), SCMP_SYS(gettimeofday), SCMP_SYS(nanosleep),
-                     SCMP_SYS(clock_nanosleep), SCMP_SYS(prlimit64), SCMP_SYS(exit), SCMP_SYS(exit_group)}) {
+    for (int call :
+         {SCMP_SYS(futex), SCMP_SYS(set_robust_list), SCMP_SYS(rseq), SCMP_SYS(sched_yield),
+          SCMP_SYS(sched_getaffinity), SCMP_SYS(getpid), SCMP_SYS(gettid), SCMP_SYS(rt_sigprocmask),
+          SCMP_SYS(rt_sigaction), SCMP_SYS(rt_sigreturn), SCMP_SYS(sigaltstack), SCMP_SYS(getrandom),
+          SCMP_SYS(clock_gettime), SCMP_SYS(gettimeofday), SCMP_SYS(nanosleep), SCMP_SYS(clock_nanosleep),
+          SCMP_SYS(prlimit64), SCMP_SYS(exit), SCMP_SYS(exit_group)}) {
         ok = ok && Allow(filter, call);
     }
     // abort() and raise() signal the child itself only.
@@ -289,8 +291,9 @@ bool EnterDecodeSandbox(int input, int output) {
     std::vector<sock_filter> program = *compiled;
     for (sock_filter& instruction : program) {
         if (BPF_CLASS(instruction.code) == BPF_JMP && BPF_SRC(instruction.code) == BPF_K) {
-            for (const auto& [standIn, value] : {std::pair{kInputStandIn, input}, std::pair{kOutputStandIn, output},
-                                                 std::pair{kProcessStandIn, static_cast<int>(getpid())}}) {
+            for (const auto& [standIn, value] :
+                 {std::pair{kInputStandIn, input}, std::pair{kOutputStandIn, output},
+                  std::pair{kProcessStandIn, static_cast<int>(getpid())}}) {
                 if (instruction.k == standIn) {
                     instruction.k = static_cast<uint32_t>(value);
                 }

@@ -10,13 +10,14 @@
 // call fails the way FreeImage reports failure: no bitmap, FALSE, zero.
 
 #define FREEIMAGE_LIB  // declares the functions without FreeImage's default visibility
+#include "platform/freeimage_library.h"
+
 #include <FreeImage.h>
 #include <dlfcn.h>
 
 #include <atomic>
 
 #include "platform/bitmap.h"
-#include "platform/freeimage_library.h"
 
 namespace {
 

@@ -133,7 +133,8 @@ TEST_P(ChildFaultTest, EndsAsAFailedFileWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ChildFaultTest,
-    testing::Values(ChildFault{"KilledBySignal", [] { std::raise(SIGSEGV); }, "the decoder crashed (SIGSEGV)"},
+    testing::Values(ChildFault{"KilledBySignal", [] { std::raise(SIGSEGV); },
+                               "the decoder crashed (SIGSEGV)"},
                     ChildFault{"PastItsTimeLimit", [] { std::this_thread::sleep_for(1h); },
                                "the decoder took longer than 300 ms"},
                     ChildFault{"OpeningAFile", [] { open("/etc/hostname", O_RDONLY); },
@@ -166,7 +167,8 @@ TEST_F(DecodeChildTest, AHostileHeaderlessSizeHitsTheMemoryCap) {
 }
 
 TEST_F(DecodeChildTest, BreakingOffKillsTheDecoderAtOnce) {
-    SetDecodeChildForTesting({true, ChildLimits{60s, kDecodeAddressSpace}, [] { std::this_thread::sleep_for(1h); }});
+    SetDecodeChildForTesting(
+        {true, ChildLimits{60s, kDecodeAddressSpace}, [] { std::this_thread::sleep_for(1h); }});
     const auto start = std::chrono::steady_clock::now();
     const FileResult result = Convert(Dng(), 50ms);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
@@ -221,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, DecodeRoadTest,
                                          Road{"Headerless8", kRawLoadRgb8, false, false},
                                          Road{"Headerless16", kRawLoadRgb16, true, false},
                                          Road{"TextFile", kRawLoadPreview, false, true}),
-                         [](const testing::TestParamInfo<Road>& road) { return std::string(road.param.name); });
+                         [](const testing::TestParamInfo<Road>& road) {
+                             return std::string(road.param.name);
+                         });
 
 }  // namespace
