@@ -1,5 +1,6 @@
 #include "engine/decode_child.h"
 
+#include <dlfcn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -269,6 +270,18 @@ InputImage Receive(const ChildReport& report, int memoryFile, std::string& failu
     return image;
 }
 
+// The OpenMP runtime LibRaw brought, set up in the program: LLVM's (a clang build's) does that
+// on its first use and reads files then, which the child may not; GNU's has done it on loading.
+void StartOpenMp() {
+    static const bool started = [] {
+        if (const auto maxThreads = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"))) {
+            maxThreads();
+        }
+        return true;
+    }();
+    (void)started;
+}
+
 struct Descriptor {
     const int value;
     ~Descriptor() {
@@ -295,6 +308,7 @@ InputImage LoadInputImageInChild(const std::string& path, const ConversionSettin
         LoadFreeImage();
     }
     PrepareDecodeSandbox();
+    StartOpenMp();
     const ChildLimits limits = Limits();
     for (bool retried = false;; retried = true) {
         const Descriptor memoryFile{memfd_create("kivota-image", MFD_CLOEXEC)};

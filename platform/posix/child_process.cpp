@@ -160,8 +160,20 @@ bool AllowOn(scmp_filter_ctx filter, int call, uint32_t descriptor) {
     return AllowIf(filter, call, Argument(0, SCMP_CMP_EQ, static_cast<scmp_datum_t>(descriptor)));
 }
 
+#ifdef KIVOTA_SANITIZERS
+// In builds with the sanitizers only: UndefinedBehaviorSanitizer tests whether memory can be read
+// by writing it into a pipe of its own, and the sanitizers report on stderr. Such a build's
+// decoding child may therefore make pipes and write to any descriptor.
+constexpr bool kSanitizerRuntime = true;
+#else
+constexpr bool kSanitizerRuntime = false;
+#endif
+
 // Writes to `output` pass; writes elsewhere fail with EPERM instead of ending the child.
 bool AllowWriteOnlyOn(scmp_filter_ctx filter, int call, uint32_t output) {
+    if (kSanitizerRuntime) {
+        return Allow(filter, call);
+    }
     const scmp_arg_cmp elsewhere = Argument(0, SCMP_CMP_NE, static_cast<scmp_datum_t>(output));
     return AllowOn(filter, call, output) &&
            seccomp_rule_add_array(filter, SCMP_ACT_ERRNO(EPERM), call, 1, &elsewhere) == 0;
@@ -185,6 +197,9 @@ bool AddDecodeRules(scmp_filter_ctx filter, uint32_t input, uint32_t output, uin
     for (int call : {SCMP_SYS(write), SCMP_SYS(writev), SCMP_SYS(pwrite64)}) {
         ok = ok && AllowWriteOnlyOn(filter, call, output);
     }
+    if (kSanitizerRuntime) {
+        ok = ok && Allow(filter, SCMP_SYS(pipe2)) && Allow(filter, SCMP_SYS(pipe));
+    }
     // Memory of its own.
     ok = ok && AllowWithoutExec(filter, SCMP_SYS(mmap)) && AllowWithoutExec(filter, SCMP_SYS(mprotect));
     for (int call : {SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise), SCMP_SYS(brk)}) {
@@ -202,6 +217,8 @@ bool AddDecodeRules(scmp_filter_ctx filter, uint32_t input, uint32_t output, uin
           SCMP_SYS(prlimit64), SCMP_SYS(exit), SCMP_SYS(exit_group)}) {
         ok = ok && Allow(filter, call);
     }
+    // LLVM's OpenMP runtime learns the processors' layout by binding its own thread in turn.
+    ok = ok && AllowIf(filter, SCMP_SYS(sched_setaffinity), Argument(0, SCMP_CMP_EQ, 0));
     // abort() and raise() signal the child itself only.
     for (int call : {SCMP_SYS(tgkill), SCMP_SYS(tkill)}) {
         ok = ok && AllowIf(filter, call, Argument(0, SCMP_CMP_EQ, process));
