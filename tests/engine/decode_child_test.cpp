@@ -133,8 +133,7 @@ TEST_P(ChildFaultTest, EndsAsAFailedFileWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ChildFaultTest,
-    testing::Values(ChildFault{"KilledBySignal", [] { std::raise(SIGILL); },
-                               "the decoder crashed (SIGILL)"},
+    testing::Values(ChildFault{"KilledBySignal", [] { std::raise(SIGILL); }, "the decoder crashed (SIGILL)"},
                     ChildFault{"PastItsTimeLimit", [] { std::this_thread::sleep_for(1h); },
                                "the decoder took longer than 300 ms"},
                     ChildFault{"OpeningAFile", [] { open("/etc/hostname", O_RDONLY); },
