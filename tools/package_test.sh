@@ -37,7 +37,9 @@ program="$root/usr/bin/kivota"
 for library in "$build"/*.so; do
     [ -f "$root/usr/lib/kivota/${library##*/}" ] || fail "${library##*/} is not in the package"
 done
-env -u LD_LIBRARY_PATH ldd "$program" | grep -q "=> $root/usr/bin/../lib/kivota/libkivota_core.so" ||
+# ldd's whole output first: grep -q leaving the pipe early would fail the pipe under pipefail.
+libraries="$(env -u LD_LIBRARY_PATH ldd "$program")"
+grep -q "=> $root/usr/bin/../lib/kivota/libkivota_core.so" <<<"$libraries" ||
     fail "the program does not find its core library beside it"
 export XDG_RUNTIME_DIR="$scratch"
 [ "$("$program" -v)" = "${version%-*}" ] || fail "kivota -v does not print ${version%-*}"
