@@ -1,6 +1,5 @@
 #include "engine/decode_child.h"
 
-#include <dlfcn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -17,6 +16,7 @@
 #include "engine/decoders.h"
 #include "platform/files.h"
 #include "platform/freeimage_library.h"
+#include "platform/modules.h"
 
 // Why forking the program here is safe, although it has other threads by now (the window
 // program's GUI thread, Qt's own, the console's waiting thread): fork copies only the calling
@@ -274,7 +274,9 @@ InputImage Receive(const ChildReport& report, int memoryFile, std::string& failu
 // on its first use and reads files then, which the child may not; GNU's has done it on loading.
 void StartOpenMp() {
     static const bool started = [] {
-        if (const auto maxThreads = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"))) {
+        // Looked up among the decoder module's libraries, which it loads for itself alone.
+        if (const auto maxThreads =
+                reinterpret_cast<int (*)()>(ProgramModuleSymbol(kDecoderModuleFile, "omp_get_max_threads"))) {
             maxThreads();
         }
         return true;
