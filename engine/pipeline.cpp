@@ -1,5 +1,7 @@
 #include "engine/pipeline.h"
 
+#include <cerrno>
+
 #include "app/setting_codes.h"
 #include "engine/encoding.h"
 #include "engine/load_input.h"
@@ -34,16 +36,35 @@ bool SaveWithLibrary(const Bitmap& image, const std::string& path, const RunStat
            output.Commit(ReplacingFile::Flush::No);
 }
 
-bool Save(const Bitmap& image, const FileResult& file, const StageContext& context) {
+// The system's reason a file the loaders could not read cannot even be opened; 0 when it can be
+// (it is then no image they know).
+int OpenError(const std::string& path) {
+    errno = 0;
+    InputFile probe;
+    return probe.Open(path) ? 0 : errno;
+}
+
+// Writes the image under file.outputPath; on failure records why in `file`.
+void Save(const Bitmap& image, FileResult& file, const StageContext& context) {
     const RunState& run = context.run;
-    if (!image || IsSameFile(std::string(context.inputPath), file.outputPath)) {
-        return false;
+    if (!image) {
+        file.failure = FileFailure::ImageLost;
+        return;
     }
-    if (run.outputFormat == "bmp" && file.outputBitDepth == 8 &&
-        context.settings.output.bmpColorTable == kColorTableExact) {
-        return WriteExactPaletteBmp(image, file.outputPath, context.settings, run);
+    if (IsSameFile(std::string(context.inputPath), file.outputPath)) {
+        file.failure = FileFailure::OutputIsInput;
+        return;
     }
-    return SaveWithLibrary(image, file.outputPath, run);
+    // The writers report failure only; the system's reason is what the failing call left in errno.
+    errno = 0;
+    const bool exactPalette = run.outputFormat == "bmp" && file.outputBitDepth == 8 &&
+                              context.settings.output.bmpColorTable == kColorTableExact;
+    const bool written = exactPalette ? WriteExactPaletteBmp(image, file.outputPath, context.settings, run)
+                                      : SaveWithLibrary(image, file.outputPath, run);
+    if (!written) {
+        file.failure = FileFailure::OutputNotWritten;
+        file.systemError = errno;
+    }
 }
 
 }  // namespace
@@ -56,6 +77,8 @@ FileResult ConvertFile(const std::string& inputPath, const StageContext& runCont
     Bitmap image = LoadInputImage(inputPath, context.settings);
     file.sourceBitDepth = context.sourceBitDepth = BitsPerPixel(image);
     if (Width(image) == 0 || Height(image) == 0) {
+        file.failure = FileFailure::UnreadableInput;
+        file.systemError = OpenError(inputPath);
         return file;
     }
     image = RunStages(kSizingStages, std::move(image), context);
@@ -67,6 +90,7 @@ FileResult ConvertFile(const std::string& inputPath, const StageContext& runCont
     }
     file.outputPath =
         BuildOutputPath(context.settings, context.run, {inputPath, file.outputBitDepth, file.resized});
-    file.converted = Save(image, file, context);
+    Save(image, file, context);
+    file.converted = file.failure == FileFailure::None;
     return file;
 }

@@ -11,7 +11,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/product.h"
 #include "app/setting_codes.h"
@@ -27,20 +29,6 @@
 
 namespace {
 
-// SIGTERM, SIGINT and SIGHUP close the main window, so that the settings are kept as after a
-// normal close.
-void CloseOnSignals(QMainWindow& window) {
-    const int descriptor = WatchTerminationSignals();
-    if (descriptor < 0) {
-        return;
-    }
-    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, descriptor] {
-        AcknowledgeTerminationSignal(descriptor);
-        window.close();
-    });
-}
-
 // The application object lives for the rest of the process; Qt reads its arguments for as long.
 QApplication& Application() {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -53,16 +41,49 @@ QApplication& Application() {
     return *application;
 }
 
-void RecordWindowState(const QMainWindow& window, AppSettings::Window& state) {
+// The height is kept without what a large toolbar adds to it, as the window has at UI Size 2.
+void RecordWindowState(const MainWindow& window, AppSettings::Window& state) {
     if (window.isMaximized()) {
         state.isMaximized = 1;
     } else if (!window.isMinimized()) {
         state.isMaximized = 0;
         state.width = window.width();
-        state.height = window.height();
+        state.height = window.height() - window.ToolbarExtraHeight();
         state.x = window.x();
         state.y = window.y();
     }
+}
+
+// What the program keeps when it ends: the window's geometry and the settings.
+void KeepSettings(const MainWindow& window, ProcessRecords& process) {
+    RecordWindowState(window, process.settings.app.window);
+    if (process.settings.conversion.advanced.outFoldersHistory == kCleanOnExit) {
+        process.settings.app.file.recentOutFolders.clear();
+    }
+    SaveSettings(process.settings, process.configPath);
+}
+
+// How long a termination signal waits for a conversion's worker to finish its file.
+constexpr std::chrono::seconds kTerminationWait{3};
+
+// SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, Ctrl+C) end the program without asking: a
+// conversion in progress is broken off as the user's Yes does and the main window closes, so that
+// the settings are kept as after a normal close. A worker still busy with its file after
+// kTerminationWait is not waited for: the settings are kept and the process ends at once.
+void EndOnSignals(MainWindow& window, ProcessRecords& process) {
+    const int descriptor = WatchTerminationSignals();
+    if (descriptor < 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, &process, descriptor] {
+        AcknowledgeTerminationSignal(descriptor);
+        if (!window.BreakOffConversion(kTerminationWait)) {
+            KeepSettings(window, process);
+            std::_Exit(0);
+        }
+        window.close();
+    });
 }
 
 // Quality 9 on a scale of 0 to 10.
@@ -119,14 +140,9 @@ int RunWindowProgram(ProcessRecords& process) {
     MainWindow window(process, catalogue, images);
     window.BuildMainWindow();
     window.StartMainWindow();
-    CloseOnSignals(window);
+    EndOnSignals(window, process);
     QApplication::exec();
-
-    RecordWindowState(window, process.settings.app.window);
-    if (process.settings.conversion.advanced.outFoldersHistory == kCleanOnExit) {
-        process.settings.app.file.recentOutFolders.clear();
-    }
-    SaveSettings(process.settings, process.configPath);
+    KeepSettings(window, process);
     return 0;
 }
 
