@@ -11,7 +11,8 @@ std::unique_ptr<QMessageBox> MessageBox(QWidget* parent, QMessageBox::Icon icon,
     // The texts end their lines in CR LF; a message box wants plain line feeds.
     QString message = ToQString(text);
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    auto box = std::make_unique<QMessageBox>(icon, ToQString(title), message, buttons, parent, kSmallWindowFlags);
+    auto box =
+        std::make_unique<QMessageBox>(icon, ToQString(title), message, buttons, parent, kSmallWindowFlags);
     box->setObjectName(QStringLiteral("messageBox"));
     return box;
 }

@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
@@ -29,15 +31,33 @@
 
 namespace {
 
-// The application object lives for the rest of the process; Qt reads its arguments for as long.
-QApplication& Application() {
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        return *existing;
+// The program's icon at every size it is drawn at (":/icons/kivota_16.png" ...).
+QIcon ApplicationIcon() {
+    QIcon icon;
+    const QDir folder(QStringLiteral(":/icons"));
+    for (const QString& name : folder.entryList({QStringLiteral("kivota_*.png")})) {
+        icon.addFile(folder.filePath(name));
     }
-    static int argc = 1;
-    static char program[] = "kivota";
-    static char* argv[] = {program, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
+    return icon;
+}
+
+// The application object lives for the rest of the process; Qt reads its arguments for as long.
+// Every window shows the program's icon, and Qt's file dialogs, which keep a history of their own
+// in a QtProject.conf among the user's settings, write nothing there: the program's settings are
+// its config.ini alone.
+QApplication& Application() {
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application) {
+        static int argc = 1;
+        static char program[] = "kivota";
+        static char* argv[] = {program, nullptr};
+        application = new QApplication(argc, argv);
+    }
+    QGuiApplication::setDesktopFileName(QStringLiteral("kivota"));
+    QApplication::setWindowIcon(ApplicationIcon());
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
     return *application;
 }
 
@@ -80,7 +100,7 @@ void EndOnSignals(MainWindow& window, ProcessRecords& process) {
         AcknowledgeTerminationSignal(descriptor);
         if (!window.BreakOffConversion(kTerminationWait)) {
             KeepSettings(window, process);
-            std::_Exit(0);
+            std::quick_exit(0);
         }
         window.close();
     });

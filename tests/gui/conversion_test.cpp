@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <chrono>
+#include <filesystem>
+#include <future>
 
 #include "app/setting_codes.h"
 #include "app/text_table.h"
@@ -168,9 +172,12 @@ struct ProgressSeen {
     bool okDisabledWhileRunning = false;
     std::string endStatus;
     std::string runningTitle;
+    std::string runningText;  // the file name the window showed
     std::string endTitle;
     std::string endText;
     int endBar = -1;
+    bool endBarShown = false;
+    std::string endReason;  // the second line, when it is shown
 };
 
 void WatchProgress(ProgressSeen& seen, MainWindow& window, std::function<void(QDialog&)> whileRunning = {}) {
@@ -185,6 +192,9 @@ void WatchProgress(ProgressSeen& seen, MainWindow& window, std::function<void(QD
             if (seen.runningTitle.empty() && progress->windowTitle().contains(QLatin1Char('('))) {
                 seen.runningTitle = progress->windowTitle().toStdString();
             }
+            if (const QString text = FindControl<QLabel>(progress, 338)->text(); !text.isEmpty()) {
+                seen.runningText = text.toStdString();
+            }
             if (whileRunning) {
                 std::exchange(whileRunning, {})(*progress);
             }
@@ -193,6 +203,10 @@ void WatchProgress(ProgressSeen& seen, MainWindow& window, std::function<void(QD
         seen.endTitle = progress->windowTitle().toStdString();
         seen.endText = FindControl<QLabel>(progress, 338)->text().toStdString();
         seen.endBar = FindControl<QProgressBar>(progress, 339)->value();
+        seen.endBarShown = FindControl<QProgressBar>(progress, 339)->isVisible();
+        if (auto* reason = FindControl<QLabel>(progress, 341); reason && reason->isVisible()) {
+            seen.endReason = reason->text().toStdString();
+        }
         seen.endStatus = window.statusBar()->findChild<QLabel*>()->text().toStdString();
         ok->click();
         return true;
@@ -212,6 +226,8 @@ TEST_F(ConversionTest, RunsThroughTheProgressWindow) {
     EXPECT_EQ(seen.endTitle, "Conversion complete (1/1)");
     EXPECT_EQ(seen.endText, "Files converted: 1 of 1");
     EXPECT_EQ(seen.endBar, 2);
+    EXPECT_TRUE(seen.endBarShown);
+    EXPECT_EQ(seen.endReason, "");
     EXPECT_EQ(seen.endStatus, "Conversion complete");
     EXPECT_EQ(Status(), "Conversion complete");
     EXPECT_GT(FileSize(temp / "slow.bmp"), 0);
@@ -246,6 +262,164 @@ TEST_F(ConversionTest, BreakingOffWithNoLetsTheRunFinish) {
     window.StartConversion();
     EXPECT_EQ(seen.endTitle, "Conversion complete (1/1)");
     EXPECT_EQ(seen.endText, "Files converted: 1 of 1");
+}
+
+// A run whose file gives no output ends as stopped and says why in plain words.
+struct FailedRun {
+    const char* name;
+    std::function<std::string(ConversionTest&)> arrange;  // gives the input
+    std::string reason;
+};
+
+class FailedRunTest : public ConversionTest, public testing::WithParamInterface<FailedRun> {};
+
+TEST_P(FailedRunTest, EndsAsStoppedWithTheReason) {
+    SetInput(GetParam().arrange(*this));
+    SetOutputFolder(temp.path());
+    ProgressSeen seen;
+    WatchProgress(seen, window);
+    window.StartConversion();
+    EXPECT_EQ(seen.endTitle, "Conversion stopped (1/1)");
+    EXPECT_EQ(seen.endText, "Files converted: 0 of 1");
+    EXPECT_EQ(seen.endReason, GetParam().reason);
+    EXPECT_FALSE(seen.endBarShown);
+    EXPECT_EQ(seen.endStatus, "Conversion stopped");
+    EXPECT_EQ(Status(), "Conversion stopped");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, FailedRunTest,
+    testing::Values(FailedRun{"MissingInput", [](ConversionTest& test) { return test.temp / "gone.dng"; },
+                              "The input file could not be opened: No such file or directory"},
+                    FailedRun{"AFolderNamedLikeAPhoto",
+                              [](ConversionTest& test) {
+                                  std::filesystem::create_directory(test.temp / "folder.dng");
+                                  return test.temp / "folder.dng";
+                              },
+                              "The input file could not be read as an image."},
+                    FailedRun{"OutputNameTakenByAFolder",
+                              [](ConversionTest& test) {
+                                  WriteDng(test.temp / "photo.dng", DngOptions{});
+                                  std::filesystem::create_directory(test.temp / "photo.bmp");
+                                  return test.temp / "photo.dng";
+                              },
+                              "The output file could not be written: Is a directory"},
+                    FailedRun{"ImageLostOnTheWay",
+                              [](ConversionTest& test) {
+                                  WriteDng(test.temp / "photo.dng", DngOptions{});
+                                  // Far more pixels than an image may have: the resize stage refuses.
+                                  ConversionSettings::Transform& transform =
+                                      test.process.settings.conversion.transform;
+                                  transform.doImageResize = 1;
+                                  transform.imageWidth = transform.imageHeight = 200000;
+                                  transform.keepAspectRatio = 0;
+                                  return test.temp / "photo.dng";
+                              },
+                              "The image could not be converted with these settings."}),
+    [](const testing::TestParamInfo<FailedRun>& run) { return std::string(run.param.name); });
+
+TEST_F(ConversionTest, TheBreakQuestionClosesItselfWhenTheRunEnds) {
+    SetInput(SlowDng());
+    SetOutputFolder(temp.path());
+    bool asked = false;
+    bool questionOutlivedTheRun = false;
+    ProgressSeen seen;
+    WatchProgress(seen, window, [&asked](QDialog& progress) {
+        asked = true;
+        // Escape asks; nobody answers.
+        progress.reject();
+    });
+    // A question still on screen once the run has ended is answered, so that the test ends.
+    WhileModal([&questionOutlivedTheRun] {
+        auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QWidget* progress = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->property(kWindowNumber).toInt() == 3 && top->isVisible()) {
+                progress = top;
+            }
+        }
+        if (!progress) {
+            return false;
+        }
+        if (question && FindControl<QPushButton>(progress, 340)->isEnabled()) {
+            questionOutlivedTheRun = true;
+            question->button(QMessageBox::No)->click();
+            return true;
+        }
+        return false;
+    });
+    window.StartConversion();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(questionOutlivedTheRun);
+    EXPECT_EQ(seen.endTitle, "Conversion complete (1/1)");
+    EXPECT_EQ(seen.endText, "Files converted: 1 of 1");
+}
+
+TEST_F(ConversionTest, ALongNameFitsItsLabel) {
+    // Wide letters: the average character width makes this name look shorter than it is.
+    const std::string name = std::string(40, 'W') + "_" + std::string(40, 'M') + ".dng";
+    DngOptions options;
+    options.width = 2400;
+    options.height = 1600;
+    WriteDng(temp / name, options);
+    process.settings.conversion.input.rawLoadAs = kRawLoadRgb24;
+    SetInput(temp / name);
+    SetOutputFolder(temp.path());
+    ProgressSeen seen;
+    QFont labelFont;
+    WatchProgress(seen, window, [&labelFont](QDialog& progress) {
+        labelFont = FindControl<QLabel>(&progress, 338)->font();
+    });
+    window.StartConversion();
+    ASSERT_FALSE(seen.runningText.empty());
+    const QString shown = QString::fromStdString(seen.runningText);
+    EXPECT_LE(QFontMetrics(labelFont).horizontalAdvance(shown), 280) << seen.runningText;
+    // Head and tail of equal lengths around the dots.
+    const qsizetype dots = shown.indexOf(QStringLiteral("..."));
+    ASSERT_GT(dots, 0) << seen.runningText;
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("MM.dng"))) << seen.runningText;
+    EXPECT_LE(std::abs(dots - (shown.size() - dots - 3)), 1) << seen.runningText;
+}
+
+TEST_F(ConversionTest, BreakingOffWithoutAskingWaitsForABusyWorkerOnlySoLong) {
+    std::promise<void> letGo;
+    std::shared_future<void> released = letGo.get_future().share();
+    std::string status;
+    ProgressWindow progress(
+        &window, 1,
+        [released](ProgressCounters& counters, BatchObserver& observer) {
+            observer.FileStarted(1, "/photos/busy.dng");
+            released.wait();
+            counters.finished = true;
+        },
+        [&status](std::string_view text) { status = text; });
+    bool firstBreak = true;
+    bool secondBreak = false;
+    bool asked = false;
+    std::chrono::milliseconds waited{};
+    std::string endTitle;
+    WhileModal([&] {
+        if (QApplication::activeModalWidget() != &progress) {
+            asked = asked || qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return false;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        firstBreak = progress.BreakOff(std::chrono::milliseconds(100));
+        waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        letGo.set_value();
+        secondBreak = progress.BreakOff(std::chrono::seconds(5));
+        endTitle = progress.windowTitle().toStdString();
+        return true;
+    });
+    progress.Run();
+    EXPECT_FALSE(firstBreak);
+    EXPECT_GE(waited.count(), 100);
+    EXPECT_LT(waited.count(), 1000);
+    EXPECT_TRUE(secondBreak);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(endTitle, "Conversion stopped (1/1)");
+    EXPECT_EQ(status, "Conversion stopped");
 }
 
 TEST(ShortenMiddleTest, KeepsHeadAndTailWithinTheBudget) {

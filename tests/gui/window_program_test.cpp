@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "app/settings_file.h"
 #include "gui/controls.h"
+#include "gui/main_window.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/support/dng_writer.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -59,6 +67,94 @@ class WindowProgramTest : public testing::Test {
     TempFolder temp;
     ProcessRecords process;
 };
+
+// A SIGTERM while a conversion runs: nothing is asked, the file in hand is finished, the window
+// closes and the settings are kept. With `escapeFirst` the user has just pressed Escape, and the
+// break question on screen closes without an answer.
+class TerminationDuringARunTest : public WindowProgramTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TerminationDuringARunTest, BreaksOffWithoutAskingAndKeepsTheSettings) {
+    const bool escapeFirst = GetParam();
+    // Had the worker outlasted the wait, the program would end the process here and then.
+    std::at_quick_exit([] {
+        std::fputs("the window program gave up waiting for the worker and ended the test\n", stderr);
+        std::_Exit(1);
+    });
+    // Slow enough to be caught converting, quick enough to end within the program's wait.
+    DngOptions slow;
+    slow.width = 2400;
+    slow.height = 1600;
+    WriteDng(temp / "slow.dng", slow);
+    std::filesystem::create_directories(temp / "config/Lumarix/kivota");
+    WriteBytes(ConfigFile(temp),
+               "[Input]\r\nRAW Load As = 3\r\n[File]\r\nRecent Out Folders = " + temp.path() + "\r\n");
+    bool questionAnswered = false;
+    bool questionShown = false;
+    bool progressLeftOpen = false;
+    // Once the worker has started its file (the title counts it): Escape when asked to, then the
+    // signal. Whatever is still open well after the signal is answered, so that a failing test ends.
+    std::optional<std::chrono::steady_clock::time_point> signalled;
+    const auto signal = [&signalled] {
+        signalled = std::chrono::steady_clock::now();
+        std::raise(SIGTERM);
+    };
+    const auto longAfterTheSignal = [&signalled] {
+        return signalled && std::chrono::steady_clock::now() - *signalled > std::chrono::seconds(6);
+    };
+    bool escaped = false;
+    WhileModal([&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+            questionShown = true;
+            if (!signalled) {
+                signal();
+            } else if (longAfterTheSignal()) {
+                questionAnswered = true;
+                question->button(QMessageBox::No)->click();
+            }
+            return false;
+        }
+        if (!modal || modal->property(kWindowNumber).toInt() != 3 ||
+            !modal->windowTitle().contains("(1/1)")) {
+            return false;
+        }
+        if (escapeFirst && !escaped) {
+            // Escape, later, outside this check: the question it opens runs a loop of its own.
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            escaped = true;
+        } else if (!escapeFirst && !signalled) {
+            signal();
+        } else if (auto* ok = FindControl<QPushButton>(modal, 340); ok->isEnabled() && longAfterTheSignal()) {
+            progressLeftOpen = true;
+            ok->click();
+            return true;
+        }
+        return false;
+    });
+    Run([this](QMainWindow& window) {
+        FindControl<QLineEdit>(&window, 2)->setText(QString::fromStdString(temp / "slow.dng"));
+        FindControl<QComboBox>(&window, 5)->setCurrentIndex(0);
+        static_cast<MainWindow&>(window).StartConversion();
+    });
+    EXPECT_EQ(questionShown, escapeFirst);
+    EXPECT_FALSE(questionAnswered);
+    EXPECT_FALSE(progressLeftOpen);
+    EXPECT_GT(FileSize(ConfigFile(temp)), 0);
+    // The file in hand was finished: a whole picture, and no temporary file beside it.
+    const QImage converted(QString::fromStdString(temp / "slow.bmp"));
+    EXPECT_EQ(converted.size(), QSize(2400, 1600));
+    size_t names = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+        ++names;
+    }
+    EXPECT_EQ(names, 3u);  // config, slow.dng, slow.bmp
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, TerminationDuringARunTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& moment) {
+                             return std::string(moment.param ? "WhileTheBreakQuestionIsOpen"
+                                                             : "WhileConverting");
+                         });
 
 TEST_F(WindowProgramTest, WritesTheSettingsAtExit) {
     Run([](QMainWindow& window) {
