@@ -21,6 +21,10 @@ class QWidget;
 // included.
 QString QtFileFilter(std::string_view filter);
 
+// The file a typed or pasted input names, trimmed: "~/" stands for the home folder, and a file://
+// address (as file managers copy files) for the local file it names.
+std::string LocalInputPath(const QString& typed);
+
 // The main window's choice of what to convert and where: the input field (control 2), the list
 // of output folders (5) and the list of output formats (7), with the dialogs, the dropped files
 // and the recent output folders that fill them. An accepted input becomes the job.
@@ -54,7 +58,7 @@ class InputOutputSelection {
     // the focus walked through the fields to `last`.
     void ShowExample(const std::string& input, const std::string& outputFolder, QWidget& last);
 
-    std::string InputText() const;         // trimmed
+    std::string InputText() const;         // the file the input field names (LocalInputPath)
     std::string OutputFolderText() const;  // trimmed
     // The entry of EnabledOutputFormats chosen in list 7; the first when the list holds none.
     std::string OutputFormat() const;

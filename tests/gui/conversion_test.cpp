@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QUrl>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -88,6 +90,8 @@ TEST_P(RefusalTest, WarnsAndStops) {
     }
     EXPECT_EQ(seen.title, "Warning");
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_TRUE(seen.fixedSize);
+    EXPECT_FALSE(seen.minimiseOrMaximiseBox);
     EXPECT_EQ(seen.text, text);
     EXPECT_EQ(Status(), r.status);
     EXPECT_EQ(FileSize(temp / "photo.bmp"), -1);
@@ -170,6 +174,7 @@ TEST_F(ConversionTest, ResizeOffIgnoresAZeroWidth) {
 // What the progress window showed while it ran and when it ended.
 struct ProgressSeen {
     bool okDisabledWhileRunning = false;
+    bool fixedSmallWindow = false;
     std::string endStatus;
     std::string runningTitle;
     std::string runningText;  // the file name the window showed
@@ -189,6 +194,7 @@ void WatchProgress(ProgressSeen& seen, MainWindow& window, std::function<void(QD
         auto* ok = FindControl<QPushButton>(progress, 340);
         if (!ok->isEnabled()) {
             seen.okDisabledWhileRunning = true;
+            seen.fixedSmallWindow = IsFixedSmallWindow(*progress);
             if (seen.runningTitle.empty() && progress->windowTitle().contains(QLatin1Char('('))) {
                 seen.runningTitle = progress->windowTitle().toStdString();
             }
@@ -222,6 +228,7 @@ TEST_F(ConversionTest, RunsThroughTheProgressWindow) {
     WatchProgress(seen, window);
     window.StartConversion();
     EXPECT_TRUE(seen.okDisabledWhileRunning);
+    EXPECT_TRUE(seen.fixedSmallWindow);
     EXPECT_EQ(seen.runningTitle, "Converting (1/1)");
     EXPECT_EQ(seen.endTitle, "Conversion complete (1/1)");
     EXPECT_EQ(seen.endText, "Files converted: 1 of 1");
@@ -246,6 +253,8 @@ TEST_F(ConversionTest, BreakingOffWithYesEndsAsStopped) {
     });
     window.StartConversion();
     EXPECT_EQ(question.text, "Do you want to break the conversion?");
+    EXPECT_TRUE(question.fixedSize);
+    EXPECT_FALSE(question.minimiseOrMaximiseBox);
     EXPECT_EQ(seen.endTitle, "Conversion stopped (1/1)");
     EXPECT_EQ(seen.endText, "Conversion stopped");
     EXPECT_EQ(seen.endStatus, "Conversion stopped");
@@ -430,6 +439,30 @@ TEST(ShortenMiddleTest, KeepsHeadAndTailWithinTheBudget) {
     EXPECT_EQ(ShortenMiddle("abcdef", 0), "...");
     EXPECT_EQ(ShortenMiddle("\xC3\xA9\xC3\xA9\xC3\xA9xyz\xC3\xA9\xC3\xA9", 7),
               "\xC3\xA9\xC3\xA9...\xC3\xA9\xC3\xA9");
+}
+
+TEST(LocalInputPathTest, UnderstandsTheHomeFolderAndFileAddresses) {
+    const std::string home = QDir::homePath().toStdString();
+    EXPECT_EQ(LocalInputPath(" /photos/a.cr2  "), "/photos/a.cr2");
+    EXPECT_EQ(LocalInputPath("~/photos/a.cr2"), home + "/photos/a.cr2");
+    EXPECT_EQ(LocalInputPath("file:///photos/my%20trip/%C3%A9t%C3%A9.cr2"),
+              "/photos/my trip/\xC3\xA9t\xC3\xA9.cr2");
+    // Only a leading "~/" is the home folder.
+    EXPECT_EQ(LocalInputPath("~photographer/a.cr2"), "~photographer/a.cr2");
+    EXPECT_EQ(LocalInputPath("/photos/~/a.cr2"), "/photos/~/a.cr2");
+}
+
+TEST_F(ConversionTest, ConvertsAFileAddressAsCopiedFromAFileManager) {
+    WriteDng(temp / "my photo.dng", DngOptions{});
+    SetInput(QUrl::fromLocalFile(QString::fromStdString(temp / "my photo.dng"))
+                 .toString(QUrl::FullyEncoded)
+                 .toStdString());
+    SetOutputFolder(temp.path());
+    ProgressSeen seen;
+    WatchProgress(seen, window);
+    window.StartConversion();
+    EXPECT_EQ(seen.endText, "Files converted: 1 of 1");
+    EXPECT_GT(FileSize(temp / "my photo.bmp"), 0);
 }
 
 TEST(QtFileFilterTest, ConvertsTheCatalogueFilter) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -193,6 +195,51 @@ TEST_F(WindowProgramTest, HistoryOffEmptiesTheRecentFoldersAndNoWindowGroupWitho
     const std::string config = ReadBytes(ConfigFile(temp));
     EXPECT_EQ(Value(config, "Recent Out Folders"), "");
     EXPECT_NE(config.find("[Window]\r\n; \r\n"), std::string::npos);
+}
+
+TEST_F(WindowProgramTest, ALargeToolbarLeavesTheSavedHeightAlone) {
+    std::filesystem::create_directories(temp / "config/Lumarix/kivota");
+    WriteBytes(ConfigFile(temp), "[Window]\r\nHeight = 260\r\n[Interface]\r\nUI Size = 4\r\n");
+    int shownHeight = 0;
+    Run([&shownHeight](QMainWindow& window) {
+        shownHeight = window.height();
+        window.close();
+    });
+    EXPECT_EQ(shownHeight, 292);
+    EXPECT_EQ(Value(ReadBytes(ConfigFile(temp)), "Height"), "260");
+}
+
+TEST_F(WindowProgramTest, WindowsShowTheProgramsIconAtEverySize) {
+    std::vector<int> sizes;
+    Run([&sizes](QMainWindow& window) {
+        for (const QSize size : window.windowIcon().availableSizes()) {
+            sizes.push_back(size.width());
+        }
+        window.close();
+    });
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 128, 256}));
+}
+
+TEST_F(WindowProgramTest, TheFileDialogsLeaveNothingBesideConfigIni) {
+    Run([](QMainWindow& window) {
+        WhileModal([] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog) {
+                dialog->reject();
+            }
+            return dialog != nullptr;
+        });
+        static_cast<MainWindow&>(window).OnMenu(kMenuSelectInputFile);
+        window.close();
+    });
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp / "config")) {
+        if (!entry.is_directory()) {
+            written.push_back(entry.path().lexically_relative(temp / "config").string());
+        }
+    }
+    EXPECT_EQ(written, std::vector<std::string>{"Lumarix/kivota/config.ini"});
 }
 
 // The program as users start it.
