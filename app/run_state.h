@@ -24,8 +24,10 @@ struct RunState {
     int32_t sourceBitDepth = 0;     // bits per pixel of the current image as loaded
     int32_t resultWidth = 0;        // size of the current image right after the resize stage
     int32_t resultHeight = 0;
-    int32_t nameRandom = 0;   // %rnd%, 1 to 99999
-    int32_t nameCounter = 0;  // %n%, from 1
+    int32_t nameRandom = 0;     // %rnd%, 1 to 99999
+    int32_t nameCounter = 0;    // %n%, from 1
+    std::string converterFrom;  // cleaned extensions of the last converter search
+    std::string converterTo;
 };
 
 // Brings the run to its starting values: the program's folder, fresh name counters, no input,

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/maker.h"
 #include "app/product.h"
 #include "app/settings_schema.h"
 #include "app/text.h"
@@ -156,7 +157,7 @@ std::optional<CommandLineOutcome> RunSpecialCommand(ProcessRecords& process, con
 void PrintBanner() {
     PrintLine(ProductTitle());
     PrintLine(ReplaceIgnoreAsciiCase(kDefaultWatermarkText, "\u00A9", "(c)"));
-    PrintLine(kMakerWebSite);
+    PrintLine(MakerWebSite());
     PrintLine(" ");
 }
 

@@ -31,6 +31,8 @@ class FormatCatalogue {
 
     // `extension` must already be lower case.
     bool IsAcceptedInputExtension(std::string_view extension) const;
+    // The accepted input extensions, lower case, in catalogue order (the documentation lists them).
+    const std::vector<std::string>& AcceptedInputExtensions() const { return m_accepted; }
 
     // 0 (which is also FIF_BMP) for an extension not in the table.
     int32_t LookupFormatId(std::string_view extension) const;

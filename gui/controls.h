@@ -26,3 +26,19 @@ inline void SetToolbarNumber(QObject* toolbar, int number) {
     toolbar->setProperty(kToolbarNumber, number);
     toolbar->setObjectName(QStringLiteral("toolbar%1").arg(number));
 }
+
+// The frame of the small windows: a title with the system menu and a close box, nothing else.
+inline constexpr Qt::WindowFlags kSmallWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                                     Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                     Qt::WindowCloseButtonHint;
+
+// Places a window of fixed size centred on `over` (its inner area); nothing when there is none.
+inline void CentreOn(QWidget* window, const QWidget* over) {
+    if (over) {
+        // The inner areas are centred; move() would place the frame.
+        const QRect area = over->geometry();
+        window->setGeometry(area.x() + (area.width() - window->width()) / 2,
+                            area.y() + (area.height() - window->height()) / 2, window->width(),
+                            window->height());
+    }
+}

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -51,7 +52,7 @@ QComboBox* PickOnlyCombo(QWidget* parent, int number, const QRect& place) {
 }  // namespace
 
 MainWindow::MainWindow(ProcessRecords& process, const FormatCatalogue& catalogue, ImageSets& images)
-    : m_process(process), m_catalogue(catalogue), m_images(images) {
+    : m_process(process), m_catalogue(catalogue), m_images(images), m_help(this, process, images) {
     SetWindowNumber(this, 0);
     setWindowTitle(ToQString(ProductTitle()));
     setMinimumWidth(kMainWindowWidth);
@@ -229,6 +230,10 @@ void MainWindow::StartMainWindow() {
         show();
     }
     LayoutMainWindow();
+    // The screenshot mode (-T) never asks; otherwise the question comes once the window shows.
+    if (m_process.run.runMode != "T") {
+        QTimer::singleShot(0, this, [this] { m_help.PeriodicUpdateCheck(); });
+    }
 }
 
 void MainWindow::NewRun() {
@@ -281,8 +286,7 @@ void MainWindow::OnMenu(int id) {
             StartConversion();
             break;
         default:
-            // The options window, the converter finder, the help pages and the update check have
-            // their menu entries already; their windows come with later versions.
+            m_help.OnMenu(id);
             break;
     }
 }

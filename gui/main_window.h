@@ -10,6 +10,7 @@
 #include "engine/format_catalogue.h"
 #include "engine/job_list.h"
 #include "gui/conversion.h"
+#include "gui/help_menu.h"
 #include "gui/selection.h"
 #include "themes/image_sets.h"
 
@@ -69,6 +70,8 @@ class MainWindow : public QMainWindow {
     void RefreshGadgetImages();
     void ShowStatus(std::string_view text);
     void OnMenu(int id);
+    // Where the Help menu's documents and addresses go (tests put their own opener).
+    void SetDocumentOpener(DocumentOpener open) { m_help.SetDocumentOpener(std::move(open)); }
 
     // What is chosen for the next conversion; there once the window is built.
     InputOutputSelection& Selection() { return *m_selection; }
@@ -106,4 +109,5 @@ class MainWindow : public QMainWindow {
     std::map<int, QToolBar*> m_fieldButtons;
     std::unique_ptr<InputOutputSelection> m_selection;
     std::unique_ptr<ConversionRun> m_conversion;
+    HelpMenu m_help;
 };

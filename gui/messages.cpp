@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "app/text_table.h"
+#include "gui/controls.h"
 
 namespace {
 
@@ -21,6 +22,19 @@ std::unique_ptr<QMessageBox> MessageBox(QWidget* parent, QMessageBox::Icon icon,
 
 void ShowWarning(QWidget* parent, std::string_view text) {
     MessageBox(parent, QMessageBox::Warning, LocalText("Msg", "Warning"), text, QMessageBox::Ok)->exec();
+}
+
+void ShowError(QWidget* parent, std::string_view text) {
+    MessageBox(parent, QMessageBox::Critical, LocalText("Msg", "Error"), text, QMessageBox::Ok)->exec();
+}
+
+void ShowInfo(QWidget* parent, const std::string& title, std::string_view text) {
+    MessageBox(parent, QMessageBox::Information, title, text, QMessageBox::Ok)->exec();
+}
+
+bool AskQuestion(QWidget* parent, const std::string& title, std::string_view text) {
+    return MessageBox(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No)
+               ->exec() == QMessageBox::Yes;
 }
 
 std::unique_ptr<QMessageBox> BreakConversionQuestion(QWidget* parent) {

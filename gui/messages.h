@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class QMessageBox;
@@ -12,15 +13,15 @@ class QWidget;
 
 // "Warning" with a warning icon and an OK button.
 void ShowWarning(QWidget* parent, std::string_view text);
+// "Error" with an error icon and an OK button.
+void ShowError(QWidget* parent, std::string_view text);
+// A message box with an information icon and an OK button.
+void ShowInfo(QWidget* parent, const std::string& title, std::string_view text);
+// A Yes/No question with a question icon; true for Yes.
+bool AskQuestion(QWidget* parent, const std::string& title, std::string_view text);
 // "Do you want to break the conversion?" with Yes and No, not shown yet: its owner asks with
 // exec() and may close it (as No) when the question no longer matters.
 std::unique_ptr<QMessageBox> BreakConversionQuestion(QWidget* parent);
-
-// The frame of the small windows (message boxes, the progress window): a title with the system
-// menu and a close box, neither minimise nor maximise box.
-inline constexpr Qt::WindowFlags kSmallWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
-                                                     Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                     Qt::WindowCloseButtonHint;
 
 inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

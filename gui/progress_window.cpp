@@ -137,10 +137,7 @@ ProgressWindow::~ProgressWindow() {
 }
 
 void ProgressWindow::Run() {
-    if (parentWidget()) {
-        const QPoint centre = parentWidget()->geometry().center();
-        move(centre.x() - width() / 2, centre.y() - height() / 2);
-    }
+    CentreOn(this, parentWidget());
     m_progress.Reset();
     m_running = true;
     m_worker = std::thread(m_work, std::ref(m_progress), std::ref(m_report));

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
@@ -12,11 +11,11 @@
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QUrl>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 
+#include "app/maker.h"
 #include "app/product.h"
 #include "app/setting_codes.h"
 #include "app/settings_file.h"
@@ -27,6 +26,7 @@
 #include "gui/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/shell.h"
 #include "platform/signals.h"
 
 namespace {
@@ -132,7 +132,7 @@ void StampWebAddress(QImage& image) {
     font.setPointSize(8);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const QString address = ToQString(kMakerWebSite);
+    const QString address = ToQString(MakerWebSite());
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(address);
     painter.drawText(QRect(image.width() - width - 35, image.height() - 26, width, metrics.height()),
@@ -178,7 +178,7 @@ void ShowUninstallNotice(ProcessRecords&) {
     next->setGeometry(200, 60, 80, 25);
     QObject::connect(next, &QPushButton::clicked, &notice, [&notice, fullUninstall] {
         if (fullUninstall->isChecked()) {
-            QDesktopServices::openUrl(QUrl(ToQString(std::string(kMakerWebSite) + "/kivota/uninstall.html")));
+            OpenDocument(HomePageAddress() + "uninstall.html");
         }
         notice.accept();
     });

@@ -44,6 +44,11 @@ std::string ProgramFile() {
     return path;
 }
 
+std::string FindDataFile(const std::string& programFolder, const std::string& name) {
+    const std::string beside = programFolder + name;
+    return !programFolder.empty() && PathExists(beside) ? beside : std::string();
+}
+
 bool PathExists(const std::string& path) {
     struct stat info {};
     // A trailing "/" would make lstat follow a link to a folder; look at the name itself.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/maker.h"
 #include "platform/files.h"
 #include "tests/support/dng_writer.h"
 #include "tests/support/program_run.h"
@@ -71,8 +72,7 @@ std::string CaseName(const testing::TestParamInfo<GoldenCase>& info) {
     return info.param.name;
 }
 
-const Lines kBanner = {"Lumarix RAW to BMP 2.8", "Copyright (c) Lumarix Software", "http://www.lumarix.com",
-                       " "};
+const Lines kBanner = {"Lumarix RAW to BMP 2.8", "Copyright (c) Lumarix Software", MakerWebSite(), " "};
 const Lines kConverted = {"Importing...", "Import complete, new files added: 1", "Converting...",
                           "Conversion complete", "Files converted: 1 of 1"};
 

@@ -20,6 +20,7 @@
 #include "gui/main_window.h"
 #include "gui/progress_window.h"
 #include "gui/selection.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/dng_writer.h"
@@ -30,7 +31,8 @@ namespace {
 class ConversionTest : public testing::Test {
   public:
     ConversionTest() {
-        ApplyDefaultSettings(process.settings, false, std::nullopt, 0);
+        // Settings made now: the periodic update check is not due.
+        ApplyDefaultSettings(process.settings, false, std::nullopt, CurrentDateNumber());
         LoadTextTable();
         LoadBuiltinImages(images);
         catalogue.BuildFormatCatalogue();

@@ -20,6 +20,7 @@
 #include "app/setting_codes.h"
 #include "app/text_table.h"
 #include "gui/controls.h"
+#include "platform/clock.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/dng_writer.h"
 #include "tests/support/temp_folder.h"
@@ -31,7 +32,8 @@ class MainWindowTest : public testing::Test {
   protected:
     MainWindowTest() {
         TestApplication();
-        ApplyDefaultSettings(process.settings, false, std::nullopt, 0);
+        // Settings made now: the periodic update check is not due.
+        ApplyDefaultSettings(process.settings, false, std::nullopt, CurrentDateNumber());
         LoadTextTable();
         LoadBuiltinImages(images);
         catalogue.BuildFormatCatalogue();
