@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that the source folders include each other one way only, builds
-# everything and runs the whole test suite, then builds the engine tests once more with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# everything and runs the whole test suite. Then builds the settings, engine, platform and
+# command-line tests and the fuzzers once more with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs those tests (the command-line ones drive the sanitized program)
+# and gives each fuzzer a short run from its own seeds.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/install-deps.sh"
@@ -9,16 +11,27 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/build.sh"
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)")
 
-sanitized="$here/build-sanitize"
-if [ ! -f "$sanitized/CMakeCache.txt" ]; then
-    generator=()
-    command -v ninja >/dev/null && generator=(-G Ninja)
-    cmake -S "$here" -B "$sanitized" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVOTA_SANITIZE=ON >/dev/null
-fi
-if ! cmake --build "$sanitized" --target kivota_engine_tests >"$sanitized/build.log" 2>&1; then
-    cat "$sanitized/build.log" >&2
-    exit 1
-fi
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
-    UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
-    "$sanitized/tests/kivota_engine_tests" --gtest_brief=1
+sanitized_tests=(kivota_app_tests kivota_engine_tests kivota_platform_tests kivota_cli_tests)
+fuzzers=()
+for source in "$here"/tests/fuzz/fuzz_*.cpp; do
+    name="${source##*/fuzz_}"
+    [ "$name" = support.cpp ] || fuzzers+=("${name%.cpp}")
+done
+"$here/tools/build-sanitize.sh" kivota kivota_gui "${sanitized_tests[@]}" kivota_fuzzers
+source "$here/tools/sanitizer-env.sh"
+for t in "${sanitized_tests[@]}"; do
+    "$here/build-sanitize/tests/$t" --gtest_brief=1
+done
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+for name in "${fuzzers[@]}"; do
+    mkdir "$scratch/$name"
+    if ! (cd "$scratch" && "$here/build-sanitize/tests/fuzz/fuzz_$name" "$name" -runs=2000 -seed=1 \
+            -timeout=20 -rss_limit_mb=3072 -artifact_prefix="$scratch/" >"$scratch/$name.log" 2>&1); then
+        cat "$scratch/$name.log" >&2
+        echo "fuzzer $name failed; the input is in the log above" >&2
+        exit 1
+    fi
+    echo "fuzz_$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$scratch/$name.log")"
+done

@@ -44,7 +44,7 @@ bool IniFile::OpenIni(const std::string& path) {
 
 bool IniFile::CreateIni(const std::string& path) {
     CloseIni();
-    m_created = m_output.Create(path);
+    m_created = m_output.Create(path, ReplacingFile::Links::Follow);
     return m_created;
 }
 
@@ -64,10 +64,9 @@ void IniFile::Parse(std::string_view text) {
             continue;
         }
         if (line.front() == ';') {
-            m_lines.push_back({LineKind::Comment, {}, std::string(line.substr(1))});
+            m_groups.back().Add({LineKind::Comment, {}, std::string(line.substr(1))});
         } else if (line.front() == '[') {
-            const std::string_view name = line.substr(1, line.find(']') - 1);
-            m_lines.push_back({LineKind::Group, std::string(name), {}});
+            AddGroup(std::string(line.substr(1, line.find(']') - 1)));
         } else if (const size_t equals = line.find('='); equals != std::string_view::npos) {
             std::string_view key = line.substr(0, equals);
             while (!key.empty() && IsBlankOrTab(key.back())) {
@@ -77,50 +76,72 @@ void IniFile::Parse(std::string_view text) {
             while (!value.empty() && IsBlankOrTab(value.front())) {
                 value.remove_prefix(1);
             }
-            m_lines.push_back({LineKind::Key, std::string(key), std::string(value)});
+            m_groups.back().Add({LineKind::Key, std::string(key), std::string(value)});
         }
         // A line without "=" is not a setting; it is dropped.
     }
 }
 
-void IniFile::SelectGroup(std::string_view name) {
-    m_group = name;
-    m_walk = SelectedRange().first;
+size_t IniFile::KeyHash::operator()(std::string_view key) const {
+    // FNV-1a over the lower-cased bytes.
+    size_t hash = 14695981039346656037u;
+    for (char c : key) {
+        hash = (hash ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * 1099511628211u;
+    }
+    return hash;
 }
 
-std::optional<int> IniFile::SelectedGroupLine() const {
-    if (m_group.empty()) {
-        return -1;
-    }
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == LineKind::Group && EqualsIgnoreAsciiCase(m_lines[i].name, m_group)) {
-            return static_cast<int>(i);
+bool IniFile::KeyEqual::operator()(std::string_view a, std::string_view b) const {
+    return EqualsIgnoreAsciiCase(a, b);
+}
+
+std::optional<size_t> IniFile::Group::Find(std::string_view key) const {
+    if (!firstKey) {
+        firstKey.emplace();
+        firstKey->reserve(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].kind == LineKind::Key) {
+                firstKey->try_emplace(lines[i].name, i);
+            }
         }
     }
-    return std::nullopt;
+    const auto found = firstKey->find(key);
+    return found == firstKey->end() ? std::nullopt : std::optional<size_t>(found->second);
 }
 
-std::pair<size_t, size_t> IniFile::SelectedRange() const {
-    const std::optional<int> groupLine = SelectedGroupLine();
-    if (!groupLine) {
-        return {m_lines.size(), m_lines.size()};
+void IniFile::Group::Add(Line line) {
+    if (firstKey && line.kind == LineKind::Key) {
+        firstKey->try_emplace(line.name, lines.size());
     }
-    const size_t begin = static_cast<size_t>(*groupLine + 1);
-    size_t end = begin;
-    while (end < m_lines.size() && m_lines[end].kind != LineKind::Group) {
-        ++end;
+    lines.push_back(std::move(line));
+}
+
+void IniFile::AddGroup(std::string name) {
+    // Only the nameless lines before the first group answer to the empty name.
+    if (!name.empty()) {
+        m_firstGroup.try_emplace(name, m_groups.size());
     }
-    return {begin, end};
+    m_groups.push_back({std::move(name), {}, {}});
+}
+
+void IniFile::SelectGroup(std::string_view name) {
+    m_group = name;
+    m_walk = 0;
+    if (name.empty()) {
+        m_selected = 0;
+        return;
+    }
+    const auto found = m_firstGroup.find(name);
+    m_selected = found == m_firstGroup.end() ? std::nullopt : std::optional<size_t>(found->second);
 }
 
 const IniFile::Line* IniFile::FindKey(std::string_view key) const {
-    const auto [begin, end] = SelectedRange();
-    for (size_t i = begin; i < end; ++i) {
-        if (m_lines[i].kind == LineKind::Key && EqualsIgnoreAsciiCase(m_lines[i].name, key)) {
-            return &m_lines[i];
-        }
+    if (!m_selected) {
+        return nullptr;
     }
-    return nullptr;
+    const Group& group = m_groups[*m_selected];
+    const std::optional<size_t> line = group.Find(key);
+    return line ? &group.lines[*line] : nullptr;
 }
 
 std::string IniFile::ReadIniText(std::string_view key, std::string_view fallback) const {
@@ -139,9 +160,12 @@ float IniFile::ReadIniReal(std::string_view key, float fallback) const {
 }
 
 std::optional<IniFile::KeyValue> IniFile::NextIniKey() {
-    const size_t end = SelectedRange().second;
-    while (m_walk < end) {
-        const Line& line = m_lines[m_walk++];
+    if (!m_selected) {
+        return std::nullopt;
+    }
+    const std::vector<Line>& lines = m_groups[*m_selected].lines;
+    while (m_walk < lines.size()) {
+        const Line& line = lines[m_walk++];
         if (line.kind == LineKind::Key) {
             return KeyValue{line.name, std::string(TrimBlanks(line.value))};
         }
@@ -149,23 +173,21 @@ std::optional<IniFile::KeyValue> IniFile::NextIniKey() {
     return std::nullopt;
 }
 
-std::pair<size_t, size_t> IniFile::RangeForWriting() {
-    if (!SelectedGroupLine()) {
-        m_lines.push_back({LineKind::Group, m_group, {}});
+IniFile::Group& IniFile::SelectedForWriting() {
+    if (!m_selected) {
+        m_selected = m_groups.size();
+        AddGroup(m_group);
     }
-    return SelectedRange();
+    return m_groups[*m_selected];
 }
 
 void IniFile::WriteIniText(std::string_view key, std::string_view text) {
-    const auto [begin, end] = RangeForWriting();
-    for (size_t i = begin; i < end; ++i) {
-        if (m_lines[i].kind == LineKind::Key && EqualsIgnoreAsciiCase(m_lines[i].name, key)) {
-            m_lines[i].value = SingleLine(text);
-            return;
-        }
+    Group& group = SelectedForWriting();
+    if (const std::optional<size_t> line = group.Find(key)) {
+        group.lines[*line].value = SingleLine(text);
+        return;
     }
-    m_lines.insert(m_lines.begin() + static_cast<ptrdiff_t>(end),
-                   {LineKind::Key, std::string(key), SingleLine(text)});
+    group.Add({LineKind::Key, std::string(key), SingleLine(text)});
 }
 
 void IniFile::WriteIniInteger(std::string_view key, int32_t value) {
@@ -177,27 +199,21 @@ void IniFile::WriteIniReal(std::string_view key, float value) {
 }
 
 void IniFile::WriteIniComment(std::string_view text) {
-    const size_t end = RangeForWriting().second;
-    m_lines.insert(m_lines.begin() + static_cast<ptrdiff_t>(end),
-                   {LineKind::Comment, {}, " " + SingleLine(text)});
+    SelectedForWriting().Add({LineKind::Comment, {}, " " + SingleLine(text)});
 }
 
 std::string IniFile::Serialise() const {
     std::string out(kUtf8Mark);
     out += kLineEnd;
-    for (const Line& line : m_lines) {
-        switch (line.kind) {
-            case LineKind::Comment:
-                out += ";" + line.value;
-                break;
-            case LineKind::Group:
-                out += "[" + line.name + "]";
-                break;
-            case LineKind::Key:
-                out += line.name + " = " + line.value;
-                break;
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        if (g > 0) {
+            out += "[" + m_groups[g].name + "]";
+            out += kLineEnd;
         }
-        out += kLineEnd;
+        for (const Line& line : m_groups[g].lines) {
+            out += line.kind == LineKind::Comment ? ";" + line.value : line.name + " = " + line.value;
+            out += kLineEnd;
+        }
     }
     return out;
 }
@@ -208,8 +224,10 @@ bool IniFile::CloseIni() {
         written = m_output.WriteAndCommit(Serialise());
     }
     m_created = false;
-    m_lines.clear();
+    m_groups.assign(1, Group{});
+    m_firstGroup.clear();
     m_group.clear();
+    m_selected = 0;
     m_walk = 0;
     return written;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files.h"
@@ -16,6 +17,9 @@
 // case; the first group of a name and, within it, the first key of a name win.
 //
 // Writing: UTF-8 with a byte-order mark and an empty first line, CR LF line ends, "key = value".
+//
+// Reading a file and all the lookups in it take time in proportion to its size, however many
+// keys it holds.
 class IniFile {
   public:
     // Largest file the reader accepts.
@@ -28,7 +32,8 @@ class IniFile {
 
     // Reads the whole file; false when it is not a readable regular file of at most kMaxFileBytes.
     bool OpenIni(const std::string& path);
-    // Starts an empty file written by CloseIni; false when it cannot be created.
+    // Starts an empty file written by CloseIni; false when it cannot be created or an existing
+    // file the user may not write to stands there. A symbolic link in its place is followed.
     bool CreateIni(const std::string& path);
 
     // Chooses the group later calls refer to ("" for keys before the first group line).
@@ -51,25 +56,47 @@ class IniFile {
     bool CloseIni();
 
   private:
-    enum class LineKind { Comment, Group, Key };
+    enum class LineKind { Comment, Key };
     struct Line {
         LineKind kind;
-        std::string name;   // group name or key
+        std::string name;   // key
         std::string value;  // key value (leading blanks removed) or comment text
+    };
+    // Keys compared without regard to ASCII case, looked up by string_view.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const;
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using KeyIndex = std::unordered_map<std::string, size_t, KeyHash, KeyEqual>;
+
+    struct Group {
+        std::string name;
+        std::vector<Line> lines;
+        // The first line of each key, built at the first lookup: profiles are only walked.
+        mutable std::optional<KeyIndex> firstKey;
+
+        // The index of the key's first line; none when the group lacks the key.
+        std::optional<size_t> Find(std::string_view key) const;
+        void Add(Line line);
     };
 
     void Parse(std::string_view text);
-    // Index of the selected group's line, or -1 for the lines before the first group.
-    std::optional<int> SelectedGroupLine() const;
-    // The lines [begin, end) of the selected group's keys and comments.
-    std::pair<size_t, size_t> SelectedRange() const;
+    void AddGroup(std::string name);
     const Line* FindKey(std::string_view key) const;
-    // The selected group's range, adding its group line first when it is missing.
-    std::pair<size_t, size_t> RangeForWriting();
+    // The selected group, added at the end of the file when it is missing.
+    Group& SelectedForWriting();
     std::string Serialise() const;
 
-    std::vector<Line> m_lines;
+    // m_groups[0] holds the lines before the first group line and has no group line of its own.
+    std::vector<Group> m_groups = std::vector<Group>(1);
+    // The first group of each name.
+    KeyIndex m_firstGroup;
     std::string m_group;
+    std::optional<size_t> m_selected = 0;  // none when the file lacks the selected group
     size_t m_walk = 0;
     bool m_created = false;
     ReplacingFile m_output;

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -6,27 +7,46 @@
 #include "app/window_program.h"
 #include "cli/command_line.h"
 #include "platform/console.h"
+#include "platform/paths.h"
 
 int main(int argc, char** argv) {
     IgnoreBrokenPipes();
-    // The lock comes before anything else; a second copy ends silently.
+    const std::vector<std::string> parameters(argv + 1, argv + argc);
+    // The lock comes before anything else. A second copy ends silently, except that a console
+    // run says on standard error that it converted nothing, so that a script can tell.
     ProcessRecords process;
-    if (!process.instanceLock.Acquire(ProductTitle())) {
+    switch (process.instanceLock.Acquire(ProductTitle())) {
+        case InstanceLock::Result::Acquired:
+            break;
+        case InstanceLock::Result::HeldByAnotherCopy:
+            if (NamesAnInput(parameters)) {
+                std::fprintf(stderr,
+                             "kivota: another copy of the program is running; nothing was converted\n");
+            }
+            return 0;
+        case InstanceLock::Result::Failed:
+            std::fprintf(stderr, "kivota: cannot take the single-instance lock (%s); running without it\n",
+                         process.instanceLock.Problem().c_str());
+            break;
+    }
+    // Relative paths and the themes are found from the program's folder; without it they would
+    // silently resolve against "/".
+    if (ProgramFile().empty()) {
+        std::fprintf(stderr, "kivota: cannot read the program's own location (/proc/self/exe); stopping\n");
         return 0;
     }
-    const std::vector<std::string> parameters(argv + 1, argv + argc);
     const CommandLineOutcome outcome = RunCommandLine(process, parameters);
     switch (outcome.next) {
-        case CommandLineOutcome::StartWindowProgram:
+        case CommandLineOutcome::Next::StartWindowProgram:
             StartWindowProgram(process);
             break;
-        case CommandLineOutcome::ShowUninstallNotice:
+        case CommandLineOutcome::Next::ShowUninstallNotice:
             StartUninstallNotice(process);
             break;
-        case CommandLineOutcome::CaptureMainWindow:
+        case CommandLineOutcome::Next::CaptureMainWindow:
             StartWindowCapture(process, outcome.captureFolder);
             break;
-        case CommandLineOutcome::Finished:
+        case CommandLineOutcome::Next::Finished:
             break;
     }
     return 0;

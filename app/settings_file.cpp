@@ -7,6 +7,7 @@
 #include "app/setting_codes.h"
 #include "app/settings_schema.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/screen.h"
 
@@ -100,10 +101,13 @@ void LoadSettings(Settings& settings, const std::string& configPath) {
     MigrateOlderFile(settings);
 }
 
-void SaveSettings(const Settings& settings, const std::string& configPath) {
+std::string SaveSettings(const Settings& settings, const std::string& configPath) {
+    if (const std::string reason = UnreadableReason(configPath, IniFile::kMaxFileBytes); !reason.empty()) {
+        return configPath + " cannot be read (" + reason + "); the settings of this run were not saved";
+    }
     IniFile ini;
     if (!ini.CreateIni(configPath)) {
-        return;
+        return {};
     }
     const std::span<const SettingDef> schema = SettingsSchema();
     size_t begin = 0;
@@ -128,6 +132,7 @@ void SaveSettings(const Settings& settings, const std::string& configPath) {
         begin = end;
     }
     ini.CloseIni();
+    return {};
 }
 
 std::string SettingsFolder() {

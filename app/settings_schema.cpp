@@ -1,5 +1,7 @@
 #include "app/settings_schema.h"
 
+#include <unordered_map>
+
 #include "app/product.h"
 #include "app/setting_codes.h"
 #include "app/text.h"
@@ -282,12 +284,18 @@ const SettingDef* FindSetting(std::string_view group, std::string_view key) {
 }
 
 const SettingDef* FindOptionSwitch(std::string_view upperName) {
-    for (const SettingDef& s : kSchema) {
-        if (s.option.name && upperName == s.option.name) {
-            return &s;
+    // Profiles may hold hundreds of thousands of keys; each is looked up here.
+    static const std::unordered_map<std::string_view, const SettingDef*> bySwitch = [] {
+        std::unordered_map<std::string_view, const SettingDef*> index;
+        for (const SettingDef& s : kSchema) {
+            if (s.option.name) {
+                index.try_emplace(s.option.name, &s);
+            }
         }
-    }
-    return nullptr;
+        return index;
+    }();
+    const auto found = bySwitch.find(upperName);
+    return found == bySwitch.end() ? nullptr : found->second;
 }
 
 int32_t LookupValueName(ValueNames names, std::string_view text) {

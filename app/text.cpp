@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -14,33 +15,49 @@ char LowerChar(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Decodes one code point starting at text[i] and advances i; malformed input yields U+FFFD.
-char32_t NextCodePoint(std::string_view text, size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
+// The code point of the well-formed UTF-8 sequence at text[i] and its length in bytes; length 0
+// for a malformed sequence: a stray or missing continuation byte, an overlong form (C0 80 for
+// NUL), a surrogate or a value beyond U+10FFFF.
+struct Decoded {
+    char32_t cp;
+    size_t length;
+};
+
+Decoded DecodeAt(std::string_view text, size_t i) {
+    const auto byte = [&](size_t k) -> unsigned {
+        return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+    };
+    const unsigned lead = byte(0);
     if (lead < 0x80) {
-        return lead;
+        return {lead, 1};
     }
-    int extra = 0;
-    char32_t cp = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
+    size_t length = 0;
+    unsigned low = 0x80;  // the range the second byte must fall in, by lead byte
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
     } else {
-        return 0xFFFD;
+        return {0, 0};
     }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            return 0xFFFD;
+    if (byte(1) < low || byte(1) > high) {
+        return {0, 0};
+    }
+    char32_t cp = lead & (0x7Fu >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) {
+            return {0, 0};
         }
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+        cp = (cp << 6) | (byte(k) & 0x3F);
     }
-    return cp > 0x10FFFF ? 0xFFFD : cp;
+    return {cp, length};
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -81,13 +98,19 @@ char32_t MapCase(char32_t cp, Case to) {
     return cp >= 'A' && cp <= 'Z' ? cp - 'A' + 'a' : cp;
 }
 
-// The first character mapped to `first`, the others to `rest`.
+// The first character mapped to `first`, the others to `rest`. Bytes that are not well-formed
+// UTF-8 are copied as they are, so that no mapping can turn them into another character.
 std::string MapCases(std::string_view utf8, Case first, Case rest) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        const bool isFirst = i == 0;
-        AppendUtf8(out, MapCase(NextCodePoint(utf8, i), isFirst ? first : rest));
+        const Decoded d = DecodeAt(utf8, i);
+        if (d.length == 0) {
+            out += utf8[i++];
+            continue;
+        }
+        AppendUtf8(out, MapCase(d.cp, i == 0 ? first : rest));
+        i += d.length;
     }
     return out;
 }
@@ -175,7 +198,9 @@ std::u16string Utf16Units(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        const char32_t cp = NextCodePoint(utf8, i);
+        const Decoded d = DecodeAt(utf8, i);
+        const char32_t cp = d.length == 0 ? 0xFFFD : d.cp;
+        i += std::max<size_t>(d.length, 1);
         if (cp < 0x10000) {
             out += static_cast<char16_t>(cp);
         } else {

@@ -14,7 +14,8 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 bool IsBlankOrTab(char c);
 std::string_view TrimBlanks(std::string_view text);
 
-// Unicode simple case mapping of every character (the C library's, in its C.UTF-8 locale).
+// Unicode simple case mapping of every character (the C library's, in its C.UTF-8 locale). Bytes
+// that are not well-formed UTF-8 (overlong forms such as C0 80 included) pass through unchanged.
 std::string UnicodeUpper(std::string_view utf8);
 std::string UnicodeLower(std::string_view utf8);
 // The first character in upper case, the rest in lower case.
@@ -26,7 +27,7 @@ std::string_view WithoutEndQuotes(std::string_view text);
 // Each byte becomes the character of that code.
 std::string Latin1ToUtf8(std::string_view bytes);
 
-// The UTF-16 code units of a UTF-8 text; a malformed byte counts as U+FFFD.
+// The UTF-16 code units of a UTF-8 text; each byte of a malformed sequence counts as U+FFFD.
 std::u16string Utf16Units(std::string_view utf8);
 
 // <0, 0 or >0 as a is below, equal to or above b in UTF-16 code-unit order.

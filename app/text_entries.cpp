@@ -76,6 +76,7 @@ constexpr TextPair kBuiltinTexts[] = {
     {"Input not opened", "The input file could not be opened: %s1%"},
     {"Image not converted", "The image could not be converted with these settings."},
     {"Output is input", "The output file would replace the input file."},
+    {"Output outside folder", "The file name pattern leads outside the output folder."},
     {"Output not written", "The output file could not be written."},
     {"Output not written because", "The output file could not be written: %s1%"},
     {"New Update", "New Update"},

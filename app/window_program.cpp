@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/display.h"
 #include "platform/gui_module.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 bool HasDisplay() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         if (const char* value = std::getenv(variable); value && *value) {
-            return true;
+            return !X11DisplayUnreachable();
         }
     }
     return false;

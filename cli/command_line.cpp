@@ -135,11 +135,12 @@ std::string ProgramName() {
 std::optional<CommandLineOutcome> RunSpecialCommand(ProcessRecords& process, const SwitchLoop& loop,
                                                     const std::string& name) {
     if (name == "-U") {
-        return CommandLineOutcome{CommandLineOutcome::ShowUninstallNotice, {}};
+        return CommandLineOutcome{CommandLineOutcome::Next::ShowUninstallNotice, {}};
     }
     if (name == "-T") {
         process.run.runMode = "T";
-        return CommandLineOutcome{CommandLineOutcome::CaptureMainWindow, SwitchValue(loop.Parameter(1))};
+        return CommandLineOutcome{CommandLineOutcome::Next::CaptureMainWindow,
+                                  SwitchValue(loop.Parameter(1))};
     }
     if (name == "-V" || name == "--VERSION") {
         PrintLine(FormatVersion(kVersionNumber));
@@ -182,8 +183,26 @@ std::string SwitchValue(std::string_view parameter) {
     return std::string(parameter);
 }
 
+bool NamesAnInput(const std::vector<std::string>& parameters) {
+    for (const std::string& parameter : parameters) {
+        const std::string name = SwitchName(TrimBlanks(parameter));
+        if (name == "-I" || name == "--INPUT") {
+            return true;
+        }
+    }
+    return false;
+}
+
+SwitchOutcome ApplySwitches(ProcessRecords& process, const std::vector<std::string>& parameters) {
+    SwitchLoop loop{parameters, 0, {}, false, false};
+    for (; loop.index < loop.Count() && loop.error.empty(); ++loop.index) {
+        ApplySwitch(loop, process, SwitchName(loop.Parameter(loop.index)));
+    }
+    return {loop.error, loop.quiet, loop.pause};
+}
+
 CommandLineOutcome RunCommandLine(ProcessRecords& process, const std::vector<std::string>& parameters) {
-    const CommandLineOutcome windowProgram{CommandLineOutcome::StartWindowProgram, {}};
+    const CommandLineOutcome windowProgram{CommandLineOutcome::Next::StartWindowProgram, {}};
     if (parameters.empty()) {
         return windowProgram;
     }
@@ -193,30 +212,27 @@ CommandLineOutcome RunCommandLine(ProcessRecords& process, const std::vector<std
     ApplyDefaultSettings(process.settings, true);
     LoadTextTable();
 
-    SwitchLoop loop{parameters, 0, {}, false, false};
+    const SwitchLoop first{parameters, 0, {}, false, false};
     if (std::optional<CommandLineOutcome> special =
-            RunSpecialCommand(process, loop, SwitchName(loop.Parameter(0)))) {
+            RunSpecialCommand(process, first, SwitchName(first.Parameter(0)))) {
         return *special;
     }
-    for (; loop.index < loop.Count() && loop.error.empty(); ++loop.index) {
-        ApplySwitch(loop, process, SwitchName(loop.Parameter(loop.index)));
-    }
-
-    if (loop.error.empty() && !process.run.commandLineInput) {
+    const SwitchOutcome outcome = ApplySwitches(process, parameters);
+    if (outcome.error.empty() && !process.run.commandLineInput) {
         return windowProgram;
     }
-    if (!loop.error.empty()) {
-        PrintLine("Error: " + loop.error);
-        if (loop.pause) {
+    if (!outcome.error.empty()) {
+        PrintLine("Error: " + outcome.error);
+        if (outcome.pause) {
             WaitForKey();
         }
         return {};
     }
-    if (!loop.quiet) {
+    if (!outcome.quiet) {
         PrintBanner();
     }
-    RunConsoleBatch(process, catalogue, loop.quiet);
-    if (loop.pause) {
+    RunConsoleBatch(process, catalogue, outcome.quiet);
+    if (outcome.pause) {
         PrintLine("Press any key to exit.");
         WaitForKey();
     }

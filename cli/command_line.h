@@ -14,15 +14,29 @@ std::string SwitchName(std::string_view parameter);
 // The text after the first "=" of a long switch; otherwise the whole parameter.
 std::string SwitchValue(std::string_view parameter);
 
+// True when one of the parameters is -i or --input: the command line asks for a console run.
+bool NamesAnInput(const std::vector<std::string>& parameters);
+
+// What the switch loop reports besides the settings and run fields it sets.
+struct SwitchOutcome {
+    std::string error;  // the first parameter error, without "Error: "; empty when there is none
+    bool quiet = false;
+    bool pause = false;
+};
+
+// The switch loop: applies the switches and profiles left to right to `process`, stopping at the
+// first error. Special commands (-u, -t, -v, -h) are not among them.
+SwitchOutcome ApplySwitches(ProcessRecords& process, const std::vector<std::string>& parameters);
+
 // What start-up does once the command line has run.
 struct CommandLineOutcome {
-    enum Next {
+    enum class Next {
         Finished,             // a special command, a parameter error or a console run ended
         StartWindowProgram,   // no parameters, or nothing went wrong and no input file was named
         ShowUninstallNotice,  // -u
         CaptureMainWindow,    // -t
     };
-    Next next = Finished;
+    Next next = Next::Finished;
     std::string captureFolder;  // the folder -t names; empty for the program's folder
 };
 

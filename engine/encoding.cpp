@@ -225,5 +225,5 @@ bool WriteExactPaletteBmp(const Bitmap& image, const std::string& path, const Co
     const std::string file = WithShortColourTable(encoded, image, entries, compression);
 
     ReplacingFile output;
-    return output.CreateUnique(path) && output.Write(file) && output.Commit(ReplacingFile::Flush::No);
+    return output.Create(path) && output.Write(file) && output.Commit(ReplacingFile::Flush::No);
 }

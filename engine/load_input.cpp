@@ -1,10 +1,14 @@
 #include "engine/load_input.h"
 
 #include <cmath>
+#include <memory>
+#include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/setting_codes.h"
+#include "engine/jpeg_exif.h"
 #include "platform/files.h"
 
 namespace {
@@ -30,6 +34,36 @@ Bitmap LoadFromStream(FREE_IMAGE_FORMAT format, const InputFile& file, int flags
     std::rewind(file.Stream());
     FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
     return Bitmap(FreeImage_LoadFromHandle(format, &io, file.Stream(), flags));
+}
+
+struct MemoryStreamCloser {
+    void operator()(FIMEMORY* stream) const { FreeImage_CloseMemory(stream); }
+};
+
+// The library's EXIF reader reads far past a hostile EXIF directory and crashes; a JPEG whose EXIF
+// is not sound is decoded without it.
+Bitmap LoadJpeg(const InputFile& file) {
+    char start[2] = {};
+    std::rewind(file.Stream());
+    // Anything else is not a JPEG file, which the decoder refuses at once.
+    if (std::fread(start, 1, 2, file.Stream()) != 2 || start[0] != '\xFF' || start[1] != '\xD8' ||
+        file.Size() > UINT32_MAX) {
+        return nullptr;
+    }
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<size_t>(file.Size()));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    std::rewind(file.Stream());
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.Stream()));
+    if (!HasSoundExif(bytes)) {
+        DropExif(bytes);
+    }
+    const std::unique_ptr<FIMEMORY, MemoryStreamCloser> memory(
+        FreeImage_OpenMemory(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
+    return Bitmap(FreeImage_LoadFromMemory(FIF_JPEG, memory.get(), JPEG_ACCURATE | JPEG_EXIFROTATE));
 }
 
 struct HeaderlessGeometry {
@@ -120,7 +154,7 @@ Bitmap LoadInputImage(const std::string& path, const ConversionSettings& setting
     if (Bitmap image = LoadFromStream(FIF_RAW, file, RawLoadFlags(settings))) {
         return image;
     }
-    if (Bitmap image = LoadFromStream(FIF_JPEG, file, JPEG_ACCURATE | JPEG_EXIFROTATE)) {
+    if (Bitmap image = LoadJpeg(file)) {
         return image;
     }
     return LoadHeaderless(file, HeaderlessMode::Rgb16, settings);

@@ -1,5 +1,6 @@
 #include "engine/naming.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/text.h"
@@ -101,10 +102,28 @@ std::string ExpandFileNameMask(const ConversionSettings& settings, const RunStat
     return mask;
 }
 
+std::string OutputFolderFor(const ConversionSettings& settings, const RunState& run) {
+    return settings.advanced.keepSubfolders ? run.outputFolder + run.currentSubfolder : run.outputFolder;
+}
+
 std::string BuildOutputPath(const ConversionSettings& settings, const RunState& run, const NameValues& file) {
-    std::string path = run.outputFolder;
-    if (settings.advanced.keepSubfolders) {
-        path += run.currentSubfolder;
+    return OutputFolderFor(settings, run) + ExpandFileNameMask(settings, run, file);
+}
+
+bool StaysInsideFolder(std::string_view path, std::string_view folder) {
+    if (!path.starts_with(folder)) {
+        return false;
     }
-    return path + ExpandFileNameMask(settings, run, file);
+    const std::string_view name = path.substr(folder.size());
+    if (name.starts_with('/')) {
+        return false;
+    }
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        if (name.substr(start, end - start) == "..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }

@@ -31,5 +31,13 @@ std::string ExpandPlaceholder(std::string_view text, std::string_view placeholde
 std::string ExpandFileNameMask(const ConversionSettings& settings, const RunState& run,
                                const NameValues& file);
 
-// Output folder, the job's sub-folder when Keep Subfolders is on, and the expanded mask.
+// The folder output names are joined to: the output folder, then the job's sub-folder when Keep
+// Subfolders is on.
+std::string OutputFolderFor(const ConversionSettings& settings, const RunState& run);
+
+// That folder followed by the expanded mask.
 std::string BuildOutputPath(const ConversionSettings& settings, const RunState& run, const NameValues& file);
+
+// True when `path`, which begins with `folder`, names a file inside that folder: the rest is a
+// relative name without a ".." component. Sub-folders below it are fine.
+bool StaysInsideFolder(std::string_view path, std::string_view folder);

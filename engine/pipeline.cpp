@@ -1,6 +1,9 @@
 #include "engine/pipeline.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 
 #include "app/setting_codes.h"
 #include "engine/encoding.h"
@@ -26,14 +29,39 @@ Bitmap RunStages(const Stage (&stages)[N], Bitmap image, const StageContext& con
     return image;
 }
 
+// FreeImage writes through these onto a stream over the output's descriptor.
+unsigned ReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
+}
+unsigned WriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<FILE*>(handle)));
+}
+int SeekProc(fi_handle handle, long offset, int origin) {
+    return std::fseek(static_cast<FILE*>(handle), offset, origin);
+}
+long TellProc(fi_handle handle) {
+    return std::ftell(static_cast<FILE*>(handle));
+}
+
+// The output may have no name until it is complete, so the library writes through its descriptor.
 bool SaveWithLibrary(const Bitmap& image, const std::string& path, const RunState& run) {
     ReplacingFile output;
-    if (!output.CreateUnique(path)) {
+    if (!output.Create(path)) {
         return false;
     }
+    const int descriptor = dup(output.Descriptor());
+    FILE* stream = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
+    if (!stream) {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+        return false;
+    }
+    FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
     const auto format = static_cast<FREE_IMAGE_FORMAT>(run.outputFormatId);
-    return FreeImage_Save(format, image.get(), output.TemporaryPath().c_str(), run.outputSaveFlags) &&
-           output.Commit(ReplacingFile::Flush::No);
+    const bool saved = FreeImage_SaveToHandle(format, image.get(), &io, stream, run.outputSaveFlags);
+    const bool closed = std::fclose(stream) == 0;
+    return saved && closed && output.Commit(ReplacingFile::Flush::No);
 }
 
 // The system's reason a file the loaders could not read cannot even be opened; 0 when it can be
@@ -90,7 +118,12 @@ FileResult ConvertFile(const std::string& inputPath, const StageContext& runCont
     }
     file.outputPath =
         BuildOutputPath(context.settings, context.run, {inputPath, file.outputBitDepth, file.resized});
-    Save(image, file, context);
+    // A mask from a profile or the command line must not reach outside the output folder.
+    if (StaysInsideFolder(file.outputPath, OutputFolderFor(context.settings, context.run))) {
+        Save(image, file, context);
+    } else {
+        file.failure = FileFailure::OutputOutsideFolder;
+    }
     file.converted = file.failure == FileFailure::None;
     return file;
 }

@@ -8,10 +8,11 @@
 // Why an input file gave no output file.
 enum class FileFailure {
     None,
-    UnreadableInput,   // the input is no image the loaders can read, or cannot be opened
-    ImageLost,         // a stage could not make its image (too large or too small, too little memory)
-    OutputIsInput,     // the output name names the input file itself
-    OutputNotWritten,  // the output file could not be written
+    UnreadableInput,      // the input is no image the loaders can read, or cannot be opened
+    ImageLost,            // a stage could not make its image (too large or too small, too little memory)
+    OutputIsInput,        // the output name names the input file itself
+    OutputOutsideFolder,  // the name mask leads outside the output folder
+    OutputNotWritten,     // the output file could not be written
 };
 
 // What became of one input file.
@@ -28,5 +29,6 @@ struct FileResult {
 // Converts one input file into one output file: loads it, runs every stage in order, names the
 // output from the mask and saves it. `context` holds the run's values; the file's own are filled
 // in here. A failed save leaves no partial file and keeps an existing file of that name, and an
-// output path naming the input file itself fails instead of overwriting it.
+// output path naming the input file itself, or a name that leaves the output folder, fails
+// instead of writing.
 FileResult ConvertFile(const std::string& inputPath, const StageContext& context);

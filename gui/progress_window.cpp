@@ -29,6 +29,7 @@ constexpr FailureText kFailureTexts[] = {
     {FileFailure::UnreadableInput, "Input not an image", "Input not opened"},
     {FileFailure::ImageLost, "Image not converted", nullptr},
     {FileFailure::OutputIsInput, "Output is input", nullptr},
+    {FileFailure::OutputOutsideFolder, "Output outside folder", nullptr},
     {FileFailure::OutputNotWritten, "Output not written", "Output not written because"},
 };
 

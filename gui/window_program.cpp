@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/maker.h"
@@ -80,7 +81,9 @@ void KeepSettings(const MainWindow& window, ProcessRecords& process) {
     if (process.settings.conversion.advanced.outFoldersHistory == kCleanOnExit) {
         process.settings.app.file.recentOutFolders.clear();
     }
-    SaveSettings(process.settings, process.configPath);
+    if (const std::string notSaved = SaveSettings(process.settings, process.configPath); !notSaved.empty()) {
+        std::fprintf(stderr, "kivota: %s\n", notSaved.c_str());
+    }
 }
 
 // How long a termination signal waits for a conversion's worker to finish its file.
@@ -89,7 +92,8 @@ constexpr std::chrono::seconds kTerminationWait{3};
 // SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, Ctrl+C) end the program without asking: a
 // conversion in progress is broken off as the user's Yes does and the main window closes, so that
 // the settings are kept as after a normal close. A worker still busy with its file after
-// kTerminationWait is not waited for: the settings are kept and the process ends at once.
+// kTerminationWait is not waited for: the settings are kept, the file it may be writing is
+// removed, and the process ends at once.
 void EndOnSignals(MainWindow& window, ProcessRecords& process) {
     const int descriptor = WatchTerminationSignals();
     if (descriptor < 0) {
@@ -100,6 +104,7 @@ void EndOnSignals(MainWindow& window, ProcessRecords& process) {
         AcknowledgeTerminationSignal(descriptor);
         if (!window.BreakOffConversion(kTerminationWait)) {
             KeepSettings(window, process);
+            RemoveRecordedFiles();
             std::quick_exit(0);
         }
         window.close();

@@ -11,6 +11,11 @@
 // a device, a FIFO, a larger file, a read error or too little memory.
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes);
 
+// Why ReadRegularFile(path, maxBytes) fails for a file that exists: the system's error text (for
+// example "Permission denied"), "not a regular file" or "larger than N bytes". Empty when the
+// file can be read, and when nothing exists under the path.
+std::string UnreadableReason(const std::string& path, size_t maxBytes);
+
 // The length of a file; -1 for a missing path or a folder.
 int64_t FileSize(const std::string& path);
 bool IsFolder(const std::string& path);
@@ -39,9 +44,16 @@ class InputFile {
     int64_t m_size = 0;
 };
 
-// A file written under a temporary name beside its target and renamed over the target only when
-// complete, so that a failed write never leaves a partial file or loses the previous one.
-// Dropping it without a successful Commit removes the temporary file.
+// A file written beside its target and given the target's name only once it is complete, so that
+// a failed or interrupted write never leaves a partial file or loses the previous one.
+//
+// Where the file system allows it the new file has no name at all until Commit (O_TMPFILE), and a
+// killed process leaves nothing behind. Elsewhere (vfat and exFAT cards, network folders) it gets a
+// short hidden name, removed on failure, when dropped and when SIGINT, SIGTERM or SIGHUP end the
+// process. Any target name that fits the file system works.
+//
+// An existing regular file the user may not write to is kept: Create fails, as opening that file
+// for writing would. A replaced file's permission bits pass to the new file.
 class ReplacingFile {
   public:
     ReplacingFile() = default;
@@ -49,26 +61,40 @@ class ReplacingFile {
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ~ReplacingFile();
 
-    // Creates target + ".tmp"; false when it cannot be created.
-    bool Create(const std::string& target);
-    // Creates a new file with a unique hidden name in the target's folder, for writers that must
-    // not touch any other name there.
-    bool CreateUnique(const std::string& target);
+    // What happens when the target is a symbolic link.
+    enum class Links {
+        Replace,  // the link itself is replaced by the new file (output images)
+        Follow,   // the file it leads to is replaced, in that file's own folder (settings files)
+    };
+    // Unnamed falls back to Named where the file system refuses unnamed files.
+    enum class Temporary { Unnamed, Named };
 
-    // The temporary file, for a library that writes the file by its path.
-    const std::string& TemporaryPath() const { return m_temporary; }
+    // False when the file cannot be created or the target must be kept.
+    bool Create(const std::string& target, Links links = Links::Replace,
+                Temporary temporary = Temporary::Unnamed);
+
+    // The open file, for writers that write through a descriptor.
+    int Descriptor() const { return m_fd; }
 
     bool Write(std::string_view bytes);
     enum class Flush { No, Yes };
-    // Renames the temporary file over the target, after flushing it to disk when asked to.
+    // Gives the file the target's name, after flushing it to disk when asked to.
     bool Commit(Flush flush);
-    // Writes the bytes, flushes them and renames the file over the target.
+    // Writes the bytes, flushes them and gives the file its name.
     bool WriteAndCommit(std::string_view bytes) { return Write(bytes) && Commit(Flush::Yes); }
-    // Removes the temporary file without touching the target.
+    // Drops the file without touching the target.
     void Discard();
 
   private:
+    bool OpenUnnamed(const std::string& folder);
+    bool OpenNamed(const std::string& folder);
+    // Links the unnamed file to a fresh temporary name in `folder`, for a rename over the target.
+    bool LinkUnnamed(const std::string& folder);
+    void CloseDescriptor();
+
     int m_fd = -1;
+    bool m_unnamed = false;
     std::string m_target;
-    std::string m_temporary;
+    std::string m_temporary;  // the temporary name, while there is one
+    int m_signalSlot = -1;
 };

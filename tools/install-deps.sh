@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages kivota needs to build, test and run.
+# Installs the Debian packages kivota needs to build, test and run. clang with its sanitizer and
+# libFuzzer runtimes (and llvm-symbolizer for their reports) serves the sanitizer build.
 # Quick when everything is present: it only asks dpkg.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
     qt6-base-dev
     fonts-liberation fonts-dejavu-core xvfb xauth
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

@@ -1,13 +1,17 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <random>
+
+#include "platform/signals.h"
 
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes) {
     // O_NONBLOCK keeps a FIFO from blocking the open; it is refused right after.
@@ -45,6 +49,24 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBy
     }
     close(fd);
     return content;
+}
+
+std::string UnreadableReason(const std::string& path, size_t maxBytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return errno == ENOENT ? std::string() : std::strerror(errno);
+    }
+    struct stat info {};
+    std::string reason;
+    if (fstat(fd, &info) != 0) {
+        reason = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+    } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        reason = "larger than " + std::to_string(maxBytes) + " bytes";
+    }
+    close(fd);
+    return reason;
 }
 
 int64_t FileSize(const std::string& path) {
@@ -105,33 +127,111 @@ bool InputFile::Open(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// Everything up to and including the last "/"; "./" for a bare name.
+std::string FolderPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+// The file a chain of symbolic links ends at (which need not exist yet), or the path itself when
+// it is no link; empty for a loop or a chain too long to follow.
+std::string FollowLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) {
+            return path;
+        }
+        if (static_cast<size_t>(n) >= target.size()) {
+            return {};
+        }
+        target.resize(static_cast<size_t>(n));
+        path = target.starts_with('/') ? target : FolderPart(path) + target;
+    }
+    return {};
+}
+
+// A short hidden name that fits every file system's name limit, whatever the target's length.
+std::string TemporaryName() {
+    static thread_local std::mt19937 random{std::random_device{}()};
+    constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = ".kivota-";
+    for (int i = 0; i < 6; ++i) {
+        name += kCharacters[random() % kCharacters.size()];
+    }
+    return name;
+}
+
+std::string DescriptorPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+}  // namespace
+
 ReplacingFile::~ReplacingFile() {
     Discard();
 }
 
-bool ReplacingFile::Create(const std::string& target) {
+bool ReplacingFile::Create(const std::string& target, Links links, Temporary temporary) {
     Discard();
-    m_target = target;
-    m_temporary = target + ".tmp";
-    m_fd = open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (m_fd < 0) {
-        m_temporary.clear();
+    m_target = links == Links::Follow ? FollowLinks(target) : target;
+    if (m_target.empty()) {
+        errno = ELOOP;
+        return false;
     }
-    return m_fd >= 0;
+    std::optional<mode_t> keptMode;
+    struct stat existing {};
+    if (lstat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        // Opening a write-protected file for writing would fail; so does replacing it.
+        if (faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0) {
+            return false;
+        }
+        keptMode = existing.st_mode & 0777;
+    }
+    const std::string folder = FolderPart(m_target);
+    if (!(temporary == Temporary::Unnamed && OpenUnnamed(folder)) && !OpenNamed(folder)) {
+        return false;
+    }
+    // A replaced file's permission bits pass on; a new file gets those of any new file (0666
+    // less the umask).
+    if (keptMode && fchmod(m_fd, *keptMode) != 0) {
+        Discard();
+        return false;
+    }
+    return true;
 }
 
-bool ReplacingFile::CreateUnique(const std::string& target) {
-    Discard();
-    m_target = target;
-    const size_t slash = target.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::string prefix = target.substr(0, nameStart) + "." + target.substr(nameStart) + ".";
-    // O_EXCL claims a name no one else has; the file gets the permissions of any new file.
-    static thread_local std::mt19937 random{std::random_device{}()};
+bool ReplacingFile::OpenUnnamed(const std::string& folder) {
+    m_fd = open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    m_unnamed = m_fd >= 0;
+    return m_unnamed;
+}
+
+bool ReplacingFile::OpenNamed(const std::string& folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = prefix + std::to_string(random() % 1000000);
-        m_fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string candidate = folder + TemporaryName();
+        // O_EXCL and O_NOFOLLOW: a name planted by someone else, or a link, is never written through.
+        m_fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
+            m_signalSlot = RemoveOnTerminationSignal(candidate);
+            m_temporary = std::move(candidate);
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool ReplacingFile::LinkUnnamed(const std::string& folder) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = folder + TemporaryName();
+        if (linkat(AT_FDCWD, DescriptorPath(m_fd).c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            m_signalSlot = RemoveOnTerminationSignal(candidate);
             m_temporary = std::move(candidate);
             return true;
         }
@@ -163,10 +263,22 @@ bool ReplacingFile::Commit(Flush flush) {
     if (m_fd < 0) {
         return false;
     }
-    const bool flushed = flush == Flush::No || fsync(m_fd) == 0;
-    const bool closed = close(m_fd) == 0;
+    bool ok = flush == Flush::No || fsync(m_fd) == 0;
+    if (ok && m_unnamed) {
+        // A name nothing has yet is given at once; an existing file is replaced through a
+        // temporary name that lives only until the rename below.
+        if (linkat(AT_FDCWD, DescriptorPath(m_fd).c_str(), AT_FDCWD, m_target.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            CloseDescriptor();
+            return true;
+        }
+        ok = errno == EEXIST && LinkUnnamed(FolderPart(m_target));
+    }
+    ok = close(m_fd) == 0 && ok;
     m_fd = -1;
-    if (flushed && closed && rename(m_temporary.c_str(), m_target.c_str()) == 0) {
+    if (ok && rename(m_temporary.c_str(), m_target.c_str()) == 0) {
+        KeepOnTerminationSignal(m_signalSlot);
+        m_signalSlot = -1;
         m_temporary.clear();
         return true;
     }
@@ -174,13 +286,20 @@ bool ReplacingFile::Commit(Flush flush) {
     return false;
 }
 
-void ReplacingFile::Discard() {
+void ReplacingFile::CloseDescriptor() {
     if (m_fd >= 0) {
         close(m_fd);
         m_fd = -1;
     }
+    m_unnamed = false;
+}
+
+void ReplacingFile::Discard() {
+    CloseDescriptor();
     if (!m_temporary.empty()) {
         unlink(m_temporary.c_str());
+        KeepOnTerminationSignal(m_signalSlot);
+        m_signalSlot = -1;
         m_temporary.clear();
     }
 }

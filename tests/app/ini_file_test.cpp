@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "platform/paths.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -145,16 +147,58 @@ TEST_F(IniWriterTest, WritesTheDocumentedLayout) {
     EXPECT_EQ(ReadBytes(temp / "out.ini"),
               "\xEF\xBB\xBF\r\n[General]\r\nCFG = 17\r\nLanguage = fr\r\n; \r\nAdded = x\r\n[Empty]\r\n; \r\n"
               "[Adjustment]\r\nImage Gamma = 1.500000\r\nText = two lines here\r\nNegative = -56\r\n");
-    EXPECT_FALSE(PathExists(temp / "out.ini.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1);
 }
 
 TEST_F(IniWriterTest, KeepsTheOldFileWhenTheNewOneCannotBeWritten) {
-    WriteBytes(temp / "config.ini", "old");
-    // A folder standing where the temporary file would go.
-    ASSERT_EQ(mkdir((temp / "config.ini.tmp").c_str(), 0700), 0);
-    EXPECT_FALSE(ini.CreateIni(temp / "config.ini"));
-    EXPECT_EQ(ReadBytes(temp / "config.ini"), "old");
     EXPECT_FALSE(ini.CreateIni(temp / "no such folder/config.ini"));
+    // A folder in the file's place cannot be replaced; it stays as it was.
+    ASSERT_EQ(mkdir((temp / "config.ini").c_str(), 0700), 0);
+    ASSERT_TRUE(ini.CreateIni(temp / "config.ini"));
+    ini.SelectGroup("G");
+    ini.WriteIniInteger("k", 1);
+    EXPECT_FALSE(ini.CloseIni());
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "config.ini"));
+}
+
+// The new file is made under a name of its own, never through a link planted at "config.ini.tmp".
+TEST_F(IniWriterTest, NeverWritesThroughALinkBesideTheFile) {
+    WriteBytes(temp / "victim", "a user's file");
+    ASSERT_EQ(symlink((temp / "victim").c_str(), (temp / "config.ini.tmp").c_str()), 0);
+    ASSERT_TRUE(ini.CreateIni(temp / "config.ini"));
+    ini.SelectGroup("G");
+    ini.WriteIniInteger("k", 1);
+    ASSERT_TRUE(ini.CloseIni());
+    EXPECT_EQ(ReadBytes(temp / "victim"), "a user's file");
+    EXPECT_EQ(ReadBytes(temp / "config.ini"), "\xEF\xBB\xBF\r\n[G]\r\nk = 1\r\n");
+}
+
+// A linked config.ini (kept in a dotfiles folder, say) stays a link, and the file it leads to is
+// replaced in its own folder, keeping its permissions.
+TEST_F(IniWriterTest, FollowsALinkToTheRealFile) {
+    ASSERT_TRUE(CreateFolder(temp / "dotfiles"));
+    WriteBytes(temp / "dotfiles/kivota.ini", "old");
+    ASSERT_EQ(chmod((temp / "dotfiles/kivota.ini").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("dotfiles/kivota.ini", (temp / "config.ini").c_str()), 0);
+    ASSERT_TRUE(ini.CreateIni(temp / "config.ini"));
+    ini.SelectGroup("G");
+    ini.WriteIniText("k", "new");
+    ASSERT_TRUE(ini.CloseIni());
+    EXPECT_TRUE(std::filesystem::is_symlink(temp / "config.ini"));
+    EXPECT_EQ(ReadBytes(temp / "dotfiles/kivota.ini"), "\xEF\xBB\xBF\r\n[G]\r\nk = new\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat((temp / "dotfiles/kivota.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(IniWriterTest, LeavesAReadOnlyFileAlone) {
+    const std::string folder = OrdinaryUserFolder(temp);
+    EXPECT_TRUE(RunAsOrdinaryUser([&] {
+        WriteBytes(folder + "config.ini", "read-only settings");
+        IniFile file;
+        return chmod((folder + "config.ini").c_str(), 0444) == 0 && !file.CreateIni(folder + "config.ini") &&
+               ReadBytes(folder + "config.ini") == "read-only settings";
+    }));
 }
 
 }  // namespace

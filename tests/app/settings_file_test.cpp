@@ -1,11 +1,14 @@
 #include "app/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
+#include "app/ini_file.h"
 #include "app/setting_codes.h"
 #include "platform/paths.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -171,13 +174,44 @@ TEST_F(SettingsFileTest, DropsWhatTheTableDoesNotName) {
 }
 
 TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFile) {
-    SaveSettings(Defaults(), Path());
-    const std::string before = ReadBytes(Path());
-    ASSERT_TRUE(CreateFolder(Path() + ".tmp"));
-    Settings changed = Defaults();
-    changed.conversion.output.bmpBpp = 24;
-    SaveSettings(changed, Path());
-    EXPECT_EQ(ReadBytes(Path()), before);
+    const std::string folder = OrdinaryUserFolder(temp);
+    EXPECT_TRUE(RunAsOrdinaryUser([&] {
+        SaveSettings(Defaults(), folder + "config.ini");
+        const std::string before = ReadBytes(folder + "config.ini");
+        // Nothing new can be made in a read-only folder.
+        chmod(folder.c_str(), 0555);
+        Settings changed = Defaults();
+        changed.conversion.output.bmpBpp = 24;
+        return SaveSettings(changed, folder + "config.ini").empty() && !before.empty() &&
+               ReadBytes(folder + "config.ini") == before;
+    }));
+}
+
+// A config.ini that exists but cannot be read may hold settings this run never saw: it is left
+// as it is, and the save says why.
+TEST_F(SettingsFileTest, NeverReplacesAFileItCannotRead) {
+    const std::string huge(IniFile::kMaxFileBytes + 1, ' ');
+    WriteBytes(Path(), huge);
+    Settings s;
+    LoadSettings(s, Path());
+    EXPECT_EQ(
+        SaveSettings(s, Path()),
+        Path() + " cannot be read (larger than 16777216 bytes); the settings of this run were not saved");
+    EXPECT_EQ(ReadBytes(Path()), huge);
+
+    const std::string folder = OrdinaryUserFolder(temp);
+    EXPECT_TRUE(RunAsOrdinaryUser([&] {
+        const std::string config = folder + "config.ini";
+        WriteBytes(config, "[Output]\r\nJPG Quality = 80\r\n");
+        chmod(config.c_str(), 0200);
+        Settings unread;
+        LoadSettings(unread, config);
+        const std::string why = SaveSettings(unread, config);
+        chmod(config.c_str(), 0600);
+        return why ==
+                   config + " cannot be read (Permission denied); the settings of this run were not saved" &&
+               ReadBytes(config) == "[Output]\r\nJPG Quality = 80\r\n";
+    }));
 }
 
 class SettingsFolderTest : public testing::Test {

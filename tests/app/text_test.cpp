@@ -13,11 +13,29 @@ TEST(TextTest, MapsCaseOverTheWholeUnicodeRange) {
                            "e"),
               "STRA\xC3\x9F"
               "E");
-    // A character beyond the basic plane (Deseret) and a malformed byte.
+    // A character beyond the basic plane (Deseret).
     EXPECT_EQ(UnicodeUpper("\xF0\x90\x90\xA8"), "\xF0\x90\x90\x80");
-    EXPECT_EQ(UnicodeUpper("a\xFF"), "A\xEF\xBF\xBD");
     EXPECT_EQ(UnicodeTitle(""), "");
 }
+
+// Malformed UTF-8 in a file name passes through byte for byte: above all, the overlong form of NUL
+// (C0 80) must not become a NUL that cuts the output name short.
+class MalformedUtf8Test : public testing::TestWithParam<std::string> {};
+
+TEST_P(MalformedUtf8Test, PassesCaseMappingUnchanged) {
+    const std::string text = "ab" + GetParam() + "cd";
+    EXPECT_EQ(UnicodeUpper(text), "AB" + GetParam() + "CD");
+    EXPECT_EQ(UnicodeLower(text), "ab" + GetParam() + "cd");
+    EXPECT_EQ(UnicodeTitle(text), "Ab" + GetParam() + "cd");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, MalformedUtf8Test,
+                         testing::Values(std::string("\xC0\x80", 2),  // overlong NUL
+                                         "\xE0\x80\xAF",              // overlong "/"
+                                         "\xF0\x80\x80\xAE",          // overlong "."
+                                         "\xED\xA0\x80",              // a surrogate
+                                         "\xF4\x90\x80\x80",          // beyond U+10FFFF
+                                         "\xFF", "\x80", "\xC3"));
 
 TEST(TextTest, OrdersByUtf16CodeUnits) {
     EXPECT_LT(CompareUtf16("A", "B"), 0);
@@ -26,6 +44,7 @@ TEST(TextTest, OrdersByUtf16CodeUnits) {
     EXPECT_GT(CompareUtf16("\xEF\xBC\xA1", "\xF0\x90\x90\x80"), 0);
     EXPECT_EQ(CompareUtf16("\xC3\xA9", "\xC3\xA9"), 0);
     EXPECT_EQ(Utf16Units("\xF0\x90\x90\x80"), (std::u16string{0xD801, 0xDC00}));
+    EXPECT_EQ(Utf16Units(std::string("a\xC0\x80", 3)), (std::u16string{u'a', 0xFFFD, 0xFFFD}));
 }
 
 TEST(TextTest, ReplacesWithoutCaseAndWithoutRescanningValues) {

@@ -1,14 +1,17 @@
 // Golden command-line tests: each case is a command line run against fixture files made here,
 // the exact lines it must print, and facts about the files it must (or must not) write.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "app/maker.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "tests/support/dng_writer.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
@@ -269,7 +272,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"-q", "-i", "{dir}photo.jpg"},
             {"Conversion stopped", "No input file(s) found. Please, add valid file(s) and try again!"}},
         GoldenCase{
-            "UpperCaseExtension", {"-q", "-i", "{dir}PLAIN.NEF"}, {}, {{"PLAIN.bmp", true, 24, 64, 48}}}),
+            "UpperCaseExtension", {"-q", "-i", "{dir}PLAIN.NEF"}, {}, {{"PLAIN.bmp", true, 24, 64, 48}}},
+        GoldenCase{"LongestName",
+                   {"-q", "-i", "{dir}photo.dng", "--filename-mask=" + std::string(251, 'n') + ".%ext%"},
+                   {},
+                   {{std::string(251, 'n') + ".bmp"}}}),
     CaseName);
 
 // The first lines of a debug run: the input, the output folder as given and the conversion.
@@ -622,7 +629,37 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"photo.bmp", true, 24, 40, 30}}}),
     CaseName);
 
-// A second copy started while one runs ends at once, silently, with exit code 0.
+// A mask, on the command line or in a profile, cannot write outside the output folder: the file
+// fails and nothing is written.
+class MaskLeavingTheFolderTest : public testing::TestWithParam<bool> {};
+
+TEST_P(MaskLeavingTheFolderTest, FailsTheFileAndWritesNothing) {
+    const bool fromProfile = GetParam();
+    TempFolder dir;
+    MakeFixtures(dir);
+    WriteBytes(dir / "victim.txt", "a user's file");
+    WriteBytes(dir / "p.ini", "[CLI]\r\n--filename-mask=../victim.txt\r\n");
+    const ProgramResult result =
+        RunProgram(KIVOTA_BINARY,
+                   {"-d", "-q", "-i", dir / "photo.dng", "-o", dir / "out",
+                    fromProfile ? "--profile=" + dir / "p.ini" : "--filename-mask=../victim.txt"},
+                   {{"XDG_RUNTIME_DIR=" + dir.path()}});
+    EXPECT_EQ(result.exitCode, 0);
+    const Lines lines = SplitLines(result.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
+              (Lines{"Saving As: " + dir / "out/../victim.txt", "Not OK", "Conversion stopped"}));
+    EXPECT_EQ(ReadBytes(dir / "victim.txt"), "a user's file");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, MaskLeavingTheFolderTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Profile" : "CommandLine";
+                         });
+
+// A second copy started while one runs ends at once with exit code 0: silently, except that a
+// console run says on standard error that it converted nothing.
 TEST(SingleInstanceTest, SecondCopyEndsSilently) {
     TempFolder dir;
     MakeFixtures(dir);
@@ -633,9 +670,100 @@ TEST(SingleInstanceTest, SecondCopyEndsSilently) {
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(second.out, "");
     EXPECT_EQ(second.err, "");
+    const ProgramResult conversion = RunProgram(KIVOTA_BINARY, {"-q", "-i", dir / "plain.nef"}, options);
+    EXPECT_EQ(conversion.exitCode, 0);
+    EXPECT_EQ(conversion.out, "");
+    EXPECT_EQ(conversion.err, "kivota: another copy of the program is running; nothing was converted\n");
+    EXPECT_EQ(FileSize(dir / "plain.bmp"), -1);
     EXPECT_EQ(first.Finish("k"), 0);
     // The lock goes with the process that held it.
     EXPECT_EQ(RunProgram(KIVOTA_BINARY, {"-v"}, options).out, "2.8\n");
+}
+
+// A lock that cannot be taken for any other reason is no second copy: the program says so in one
+// line and runs without it.
+struct LockCase {
+    std::string name;
+    std::function<ProgramOptions(const TempFolder&)> options;  // prepares the folder, too
+};
+std::ostream& operator<<(std::ostream& out, const LockCase& c) {
+    return out << c.name;
+}
+
+class UnusableLockTest : public testing::TestWithParam<LockCase> {};
+
+TEST_P(UnusableLockTest, SaysSoAndConverts) {
+    TempFolder dir;
+    MakeFixtures(dir);
+    const ProgramResult result =
+        RunProgram(KIVOTA_BINARY, {"-q", "-i", dir / "photo.dng"}, GetParam().options(dir));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("kivota: cannot take the single-instance lock (")) << result.err;
+    EXPECT_EQ(SplitLines(result.err).size(), 1u) << result.err;
+    EXPECT_GT(FileSize(dir / "photo.bmp"), 0);
+}
+
+const std::string kLockName = "Lumarix RAW to BMP 2.8.lock";
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, UnusableLockTest,
+    testing::Values(LockCase{"MissingRuntimeFolder",
+                             [](const TempFolder& dir) {
+                                 return ProgramOptions{{"XDG_RUNTIME_DIR=" + dir / "missing"}};
+                             }},
+                    LockCase{"RuntimeFolderIsAFile",
+                             [](const TempFolder& dir) {
+                                 return ProgramOptions{{"XDG_RUNTIME_DIR=" + dir / "photo.jpg"}};
+                             }},
+                    LockCase{"FolderInTheLocksPlace",
+                             [](const TempFolder& dir) {
+                                 mkdir((dir / kLockName).c_str(), 0700);
+                                 return ProgramOptions{{"XDG_RUNTIME_DIR=" + dir.path()}};
+                             }},
+                    LockCase{"LinkInTheLocksPlace",
+                             [](const TempFolder& dir) {
+                                 symlink((dir / "victim").c_str(), (dir / kLockName).c_str());
+                                 return ProgramOptions{{"XDG_RUNTIME_DIR=" + dir.path()}};
+                             }},
+                    // Without a runtime folder: a per-user folder open to others, or one someone else made.
+                    LockCase{"PrivateFolderOpenToOthers",
+                             [](const TempFolder& dir) {
+                                 const std::string folder = dir / ("kivota-" + std::to_string(getuid()));
+                                 mkdir(folder.c_str(), 0777);
+                                 chmod(folder.c_str(), 0777);
+                                 return ProgramOptions{{"TMPDIR=" + dir.path()}, {"XDG_RUNTIME_DIR"}};
+                             }},
+                    LockCase{"PrivateFolderOfAnotherUser",
+                             [](const TempFolder& dir) {
+                                 const std::string folder = dir / ("kivota-" + std::to_string(getuid()));
+                                 // Only root can give a folder away; others test the open folder once more.
+                                 mkdir(folder.c_str(), 0700);
+                                 if (chown(folder.c_str(), getuid() + 1, getgid()) != 0) {
+                                     chmod(folder.c_str(), 0777);
+                                 }
+                                 return ProgramOptions{{"TMPDIR=" + dir.path()}, {"XDG_RUNTIME_DIR"}};
+                             }}),
+    [](const testing::TestParamInfo<LockCase>& param) { return param.param.name; });
+
+TEST(SingleInstanceTest, WithoutARuntimeFolderTheLockLivesInAPrivateFolder) {
+    TempFolder dir;
+    MakeFixtures(dir);
+    const ProgramOptions options{{"TMPDIR=" + dir.path()}, {"XDG_RUNTIME_DIR"}};
+    const ProgramResult result = RunProgram(KIVOTA_BINARY, {"-v"}, options);
+    EXPECT_EQ(result.out, "2.8\n");
+    EXPECT_EQ(result.err, "");
+    struct stat info {};
+    ASSERT_EQ(lstat((dir / ("kivota-" + std::to_string(getuid()))).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(PathExists(dir / ("kivota-" + std::to_string(getuid()) + "/" + kLockName)));
+    // And it still keeps a second copy out.
+    StartedProgram first(KIVOTA_BINARY, {"-q", "-p", "-i", dir / "photo.dng"}, options);
+    ASSERT_TRUE(first.WaitForOutput("Press any key to exit."));
+    EXPECT_EQ(RunProgram(KIVOTA_BINARY, {"-q", "-i", dir / "plain.nef"}, options).err,
+              "kivota: another copy of the program is running; nothing was converted\n");
+    EXPECT_EQ(first.Finish("k"), 0);
 }
 
 // Relative output folders, and an input named without a folder, resolve against the program's
@@ -677,6 +805,64 @@ TEST_F(ProgramFolderTest, HelpNamesTheProgramFile) {
     const ProgramResult result =
         RunProgram(program / "convert.bin", {"-h"}, {{"XDG_RUNTIME_DIR=" + work.path()}});
     EXPECT_EQ(SplitLines(result.out).at(1), "Usage: convert -i <filename> [options]");
+}
+
+// A program in a folder whose path exceeds the system's limit cannot read its own location; it
+// says so and stops, instead of taking "/" for its folder.
+class ProgramLocationTest : public testing::Test {
+  protected:
+    // Folders of 200-byte names nested 25 deep, the program copied into the deepest, reached as
+    // /proc/self/fd/<descriptor>/kivota.
+    void SetUp() override {
+        int folder = open(work.path().c_str(), O_DIRECTORY);
+        for (int level = 0; level < 25 && folder >= 0; ++level) {
+            mkdirat(folder, kLevel.c_str(), 0755);
+            const int next = openat(folder, kLevel.c_str(), O_DIRECTORY);
+            close(folder);
+            folder = next;
+        }
+        ASSERT_GE(folder, 0);
+        deepest = folder;
+        const std::string program = ReadBytes(KIVOTA_BINARY);
+        const int out = openat(deepest, "kivota", O_WRONLY | O_CREAT | O_CLOEXEC, 0755);
+        ASSERT_EQ(write(out, program.data(), program.size()), static_cast<ssize_t>(program.size()));
+        close(out);
+    }
+    // Paths this long are out of reach of the scratch folder's own clean-up.
+    void TearDown() override {
+        close(deepest);
+        const int top = open(work.path().c_str(), O_DIRECTORY);
+        RemoveLevels(top);
+        close(top);
+    }
+    void RemoveLevels(int parent) {
+        const int folder = openat(parent, kLevel.c_str(), O_DIRECTORY);
+        if (folder >= 0) {
+            unlinkat(folder, "kivota", 0);
+            RemoveLevels(folder);
+            close(folder);
+        }
+        unlinkat(parent, kLevel.c_str(), AT_REMOVEDIR);
+    }
+    const std::string kLevel = std::string(200, 'd');
+    TempFolder work;
+    int deepest = -1;
+};
+
+TEST_F(ProgramLocationTest, AnUnreadableLocationStopsTheProgram) {
+    const std::string input = "kivota-location-test.dng";
+    WriteDng(work / input, DngOptions{});
+    ProgramOptions options{{"XDG_RUNTIME_DIR=" + work.path()}};
+    options.workingFolder = work.path();
+    const ProgramResult result =
+        RunProgram("/proc/self/fd/" + std::to_string(deepest) + "/kivota", {"-q", "-i", input}, options);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "");
+    // A sanitizer's runtime, when there is one, warns about the location first.
+    EXPECT_EQ(SplitLines(result.err).back(),
+              "kivota: cannot read the program's own location (/proc/self/exe); stopping");
+    EXPECT_EQ(FileSize("/kivota-location-test.bmp"), -1);
+    EXPECT_EQ(FileSize(work / "kivota-location-test.bmp"), -1);
 }
 
 }  // namespace

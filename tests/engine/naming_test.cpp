@@ -56,7 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{"/in/%filename%.cr2", "%filename%.%ext%", "%filename%.bmp"},
                     MaskCase{"/in/day%n%.cr2", "%filename%.%ext%", "day00001.bmp"},
                     // Backslashes are ordinary file-name characters here.
-                    MaskCase{"/in/a\\b.nef", "%filename%.%ext%", "a\\b.bmp"}));
+                    MaskCase{"/in/a\\b.nef", "%filename%.%ext%", "a\\b.bmp"},
+                    // Malformed UTF-8 (an overlong NUL) is kept as it is, never turned into a NUL.
+                    MaskCase{"/in/ab\xC0\x80"
+                             "cd.nef",
+                             "%filename[u]%.%ext%",
+                             "AB\xC0\x80"
+                             "CD.bmp"}));
 
 TEST(FileNameMaskTest, DatePlaceholdersHaveTheirWidths) {
     const std::string name =
@@ -73,6 +79,27 @@ TEST(BuildOutputPathTest, JoinsFolderSubfolderAndName) {
     s.advanced.keepSubfolders = 0;
     EXPECT_EQ(BuildOutputPath(s, run, file), "/out/IMG.bmp");
 }
+
+struct InsideCase {
+    const char* path;
+    bool inside;
+};
+
+class StaysInsideFolderTest : public testing::TestWithParam<InsideCase> {};
+
+TEST_P(StaysInsideFolderTest, RefusesAbsoluteNamesAndParentComponents) {
+    EXPECT_EQ(StaysInsideFolder(GetParam().path, "/out/"), GetParam().inside) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, StaysInsideFolderTest,
+                         testing::Values(InsideCase{"/out/photo.bmp", true},
+                                         InsideCase{"/out/a/b/photo.bmp", true},
+                                         InsideCase{"/out/..photo", true}, InsideCase{"/out/photo..", true},
+                                         InsideCase{"/out/.../x", true}, InsideCase{"/out/./x", true},
+                                         InsideCase{"/out/../victim.txt", false},
+                                         InsideCase{"/out/a/../../x", false}, InsideCase{"/out/a/..", false},
+                                         InsideCase{"/out/..", false}, InsideCase{"/out//etc/x", false},
+                                         InsideCase{"/elsewhere/x", false}));
 
 TEST(ExpandPlaceholderTest, MatchesWithoutCaseAndIgnoresUnknownPlaceholders) {
     const RunState run = NamingRun();

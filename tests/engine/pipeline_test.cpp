@@ -1,6 +1,7 @@
 #include "engine/pipeline.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -9,11 +10,14 @@
 #include "app/setting_codes.h"
 #include "engine/encoding.h"
 #include "engine/format_catalogue.h"
+#include "engine/naming.h"
 #include "engine/stage_watermark.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "tests/support/conversion_run.h"
 #include "tests/support/dng_writer.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_images.h"
 
@@ -152,6 +156,49 @@ TEST_F(ConvertFileTest, OverwritesAnExistingOutput) {
     EXPECT_NE(ReadBytes(temp / "photo.bmp"), "an older conversion");
 }
 
+// Both writers (the library's and the exact-palette one) keep an existing output's protection.
+class ExistingOutputTest : public ConvertFileTest, public testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        settings.output.bmpColorTable = GetParam();
+        settings.output.bmpBpp = 8;
+    }
+};
+
+TEST_P(ExistingOutputTest, ReplacedOutputKeepsItsPermissions) {
+    WriteBytes(temp / "photo.bmp", "an older conversion");
+    ASSERT_EQ(chmod((temp / "photo.bmp").c_str(), 0640), 0);
+    ASSERT_TRUE(Convert(Dng()));
+    struct stat info {};
+    ASSERT_EQ(stat((temp / "photo.bmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_NE(ReadBytes(temp / "photo.bmp"), "an older conversion");
+}
+
+TEST_P(ExistingOutputTest, WriteProtectedOutputStays) {
+    const std::string folder = OrdinaryUserFolder(temp);
+    const std::string input = Dng();
+    run.outputFolder = folder;
+    EXPECT_TRUE(RunAsOrdinaryUser([&] {
+        WriteBytes(folder + "photo.bmp", "protected");
+        return chmod((folder + "photo.bmp").c_str(), 0444) == 0 && !Convert(input) &&
+               ReadBytes(folder + "photo.bmp") == "protected" &&
+               std::distance(std::filesystem::directory_iterator(folder), {}) == 1;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, ExistingOutputTest, testing::Values(0, 1));
+
+// Names up to the file system's 255 bytes convert.
+TEST_F(ConvertFileTest, LongestNamesConvert) {
+    for (size_t length : {249u, 255u}) {
+        settings.advanced.filenameMask = std::string(length - 4, 'n') + ".%ext%";
+        ASSERT_TRUE(Convert(Dng())) << length;
+        EXPECT_EQ(FileNameOf(result.outputPath).size(), length);
+        EXPECT_GT(FileSize(result.outputPath), 0);
+    }
+}
+
 TEST_F(ConvertFileTest, ExactPaletteGoesThroughItsOwnWriter) {
     settings.output.bmpColorTable = kColorTableExact;
     settings.output.bmpBpp = 8;
@@ -163,6 +210,35 @@ TEST_F(ConvertFileTest, ExactPaletteGoesThroughItsOwnWriter) {
     settings.output.bmpBpp = 0;
     ASSERT_TRUE(Convert(Dng()));
     EXPECT_EQ(static_cast<unsigned char>(ReadBytes(result.outputPath)[28]), 24);
+}
+
+// A mask from a profile or the command line cannot reach outside the output folder.
+class MaskLeavingTheFolderTest : public ConvertFileTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(MaskLeavingTheFolderTest, FailsAndWritesNothing) {
+    ASSERT_TRUE(CreateFolder(temp / "out"));
+    ASSERT_TRUE(CreateFolder(temp / "out/sub"));
+    WriteBytes(temp / "victim.txt", "a user's file");
+    run.outputFolder = temp / "out/";
+    settings.advanced.filenameMask = GetParam();
+    EXPECT_FALSE(Convert(Dng()));
+    EXPECT_EQ(ReadBytes(temp / "victim.txt"), "a user's file");
+    EXPECT_EQ(Leftovers({"photo.dng", "victim.txt", "out"}), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::is_empty(temp / "out/sub"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, MaskLeavingTheFolderTest,
+                         testing::Values("../victim.txt", "sub/../../victim.txt", "../%filename%.%ext%", "..",
+                                         "/tmp/%filename%.%ext%"));
+
+TEST_F(ConvertFileTest, MaskMayNameASubfolderOfTheOutputFolder) {
+    ASSERT_TRUE(CreateFolder(temp / "out"));
+    ASSERT_TRUE(CreateFolder(temp / "out/sub"));
+    run.outputFolder = temp / "out/";
+    settings.advanced.filenameMask = "sub/..%filename%...%ext%";
+    ASSERT_TRUE(Convert(Dng()));
+    EXPECT_EQ(result.outputPath, temp / "out/sub/..photo...bmp");
+    EXPECT_GT(FileSize(result.outputPath), 0);
 }
 
 // Every load mode, output depth and family of stages together.

@@ -51,4 +51,27 @@ TEST_F(ToneMappingTest, LinearKeepsTheColours) {
     EXPECT_EQ(PixelAt(result, 1, 1), (Rgb{200, 100, 50}));
 }
 
+// A 16-bit (5-6-5) bitmap, as the last loader makes of any file, is mapped as its 24-bit copy
+// would be; the library would otherwise read its pixels as 24-bit ones, past the end of the image.
+class SixteenBitToneMappingTest : public StageTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SixteenBitToneMappingTest, MapsTheImageAsItsTwentyFourBitCopy) {
+    settings.input.rawLoadAs = 5;
+    settings.input.rawToneMapping = GetParam();
+    // Rows of 2 x 64 bytes fill their pitch exactly: a 24-bit reading overruns the last row.
+    const Bitmap sixteen = MakeBitmapOfDepth(64, 48, 16);
+    const Bitmap expected = ApplyToneMapping(Bitmap(FreeImage_ConvertTo24Bits(sixteen.get())), Context());
+    const Bitmap result = ApplyToneMapping(Bitmap(FreeImage_Clone(sixteen.get())), Context());
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(expected);
+    ASSERT_EQ(BitsPerPixel(result), 24);
+    for (int y = 0; y < Height(result); ++y) {
+        for (int x = 0; x < Width(result); ++x) {
+            ASSERT_EQ(PixelAt(result, x, y), PixelAt(expected, x, y)) << x << ", " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operators, SixteenBitToneMappingTest, testing::Values(2, 3, 4));
+
 }  // namespace

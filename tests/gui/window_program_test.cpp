@@ -242,6 +242,21 @@ TEST_F(WindowProgramTest, TheFileDialogsLeaveNothingBesideConfigIni) {
     EXPECT_EQ(written, std::vector<std::string>{"Lumarix/kivota/config.ini"});
 }
 
+// A settings file the program cannot read may hold settings it never saw: it is kept, and one
+// line on standard error says why this run's settings were not saved.
+TEST_F(WindowProgramTest, LeavesAnUnreadableSettingsFileAsItIs) {
+    std::filesystem::create_directories(temp / "config/Lumarix/kivota");
+    const std::string huge = "[Window]\r\nWidth = 600\r\n" + std::string(16 << 20, ' ');
+    WriteBytes(ConfigFile(temp), huge);
+    testing::internal::CaptureStderr();
+    Run([](QMainWindow& window) { window.close(); });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadBytes(ConfigFile(temp)), huge);
+    EXPECT_EQ(err,
+              "kivota: " + ConfigFile(temp) +
+                  " cannot be read (larger than 16777216 bytes); the settings of this run were not saved\n");
+}
+
 // The program as users start it.
 class WindowProgramProcessTest : public testing::Test {
   protected:
@@ -265,10 +280,14 @@ TEST_F(WindowProgramProcessTest, ATerminationSignalClosesTheWindowAndKeepsTheSet
     }
 }
 
+// No display, and a display no X server answers on (where Qt would abort), give the same line.
 TEST_F(WindowProgramProcessTest, WithoutADisplayItSaysSoAndEnds) {
     ProgramOptions options = Options();
     options.environment.pop_back();
     options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    ProgramOptions unreachable = options;
+    unreachable.environment.push_back("DISPLAY=:187");
+    unreachable.unset.erase(unreachable.unset.begin());
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, std::vector<std::string>{"-U"},
           std::vector<std::string>{"-T", temp.path()}}) {
@@ -276,6 +295,10 @@ TEST_F(WindowProgramProcessTest, WithoutADisplayItSaysSoAndEnds) {
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(SplitLines(result.err).size(), 1u) << result.err;
+        const ProgramResult unanswered = RunProgram(KIVOTA_BINARY, arguments, unreachable);
+        EXPECT_EQ(unanswered.exitCode, 0);
+        EXPECT_EQ(unanswered.out, "");
+        EXPECT_EQ(unanswered.err, result.err);
     }
     EXPECT_FALSE(PathExists(temp / "config"));
 }

@@ -99,16 +99,23 @@ std::string EncodeImage(const Bitmap& image, FREE_IMAGE_FORMAT format, int flags
 
 std::string EncodeJpeg(const Bitmap& image, int orientation) {
     std::string jpeg = EncodeImage(image, FIF_JPEG, 95);
-    if (orientation < 1 || orientation > 8 || jpeg.size() < 2) {
+    if (orientation < 1 || orientation > 8) {
         return jpeg;
     }
-    // An APP1 segment right after SOI: "Exif", a little-endian TIFF header and one IFD holding
-    // only the Orientation tag (0x0112, SHORT, count 1).
+    // A little-endian TIFF header and one IFD holding only the Orientation tag (0x0112, SHORT,
+    // count 1).
     const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + std::string("\x01\0", 2) +
                              std::string("\x12\x01\x03\0\x01\0\0\0", 8) +
                              std::string(1, static_cast<char>(orientation)) + std::string(3, '\0') +
                              std::string(4, '\0');
-    const std::string payload = std::string("Exif\0\0", 6) + tiff;
+    return WithExifSegment(std::move(jpeg), tiff);
+}
+
+std::string WithExifSegment(std::string jpeg, std::string_view tiff) {
+    if (jpeg.size() < 2) {
+        return jpeg;
+    }
+    const std::string payload = std::string("Exif\0\0", 6) + std::string(tiff);
     const size_t length = payload.size() + 2;
     const std::string segment = std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) +
                                 static_cast<char>(length & 0xFF) + payload;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/bitmap.h"
 
@@ -26,6 +27,9 @@ Bitmap MakePatternBitmap(int width, int height, int bitsPerPixel);
 // The bytes of a JPEG file of the image (24-bit), with an EXIF orientation tag when `orientation`
 // is 1 to 8.
 std::string EncodeJpeg(const Bitmap& image, int orientation = 0);
+
+// The JPEG with an EXIF segment holding `tiff` (TIFF header and directories) right after its SOI.
+std::string WithExifSegment(std::string jpeg, std::string_view tiff);
 
 // The bytes of a file of the image in the given FreeImage format.
 std::string EncodeImage(const Bitmap& image, FREE_IMAGE_FORMAT format, int flags = 0);
