@@ -10,6 +10,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/check_layers.sh"
 "$here/tools/build.sh"
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)")
+# The Debian package, built and tried unpacked.
+"$here/tools/package_test.sh"
 
 sanitized_tests=(kivota_app_tests kivota_engine_tests kivota_platform_tests kivota_cli_tests)
 fuzzers=()

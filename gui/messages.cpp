@@ -41,3 +41,9 @@ std::unique_ptr<QMessageBox> BreakConversionQuestion(QWidget* parent) {
     return MessageBox(parent, QMessageBox::Warning, LocalText("Msg", "Warning"),
                       LocalText("Msg", "Ask break conversion"), QMessageBox::Yes | QMessageBox::No);
 }
+
+bool ConfirmResetToDefaults(QWidget* parent) {
+    return MessageBox(parent, QMessageBox::Question, LocalText("Msg", "Reset to Defaults"),
+                      LocalText("Msg", "Ask reset to defaults"), QMessageBox::Yes | QMessageBox::No)
+               ->exec() == QMessageBox::Yes;
+}

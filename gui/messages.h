@@ -22,6 +22,9 @@ bool AskQuestion(QWidget* parent, const std::string& title, std::string_view tex
 // "Do you want to break the conversion?" with Yes and No, not shown yet: its owner asks with
 // exec() and may close it (as No) when the question no longer matters.
 std::unique_ptr<QMessageBox> BreakConversionQuestion(QWidget* parent);
+// "Are you sure you want to reset all your settings to the default values?" titled "Reset to
+// Defaults", with a question icon, Yes and No; true for Yes.
+bool ConfirmResetToDefaults(QWidget* parent);
 
 inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

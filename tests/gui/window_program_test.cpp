@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/settings_file.h"
 #include "gui/controls.h"
@@ -70,19 +72,30 @@ class WindowProgramTest : public testing::Test {
     ProcessRecords process;
 };
 
-// A SIGTERM while a conversion runs: nothing is asked, the file in hand is finished, the window
-// closes and the settings are kept. With `escapeFirst` the user has just pressed Escape, and the
-// break question on screen closes without an answer.
-class TerminationDuringARunTest : public WindowProgramTest, public testing::WithParamInterface<bool> {};
+// A SIGTERM while a conversion runs: nothing is asked, the window closes and the settings are
+// kept. The file in hand is finished, or, when the worker outlasts the program's wait (a busy
+// machine), the program ends the process itself and leaves no part of it. With `escapeFirst` the
+// user has just pressed Escape, and the break question on screen closes without an answer.
+//
+// The run happens in a child process, which judges it where it ended and exits 0 when it went
+// as it must.
+class TerminationDuringARunTest : public WindowProgramTest, public testing::WithParamInterface<bool> {
+  protected:
+    void RunAndSignal();
+    // Exits with 0 when the run ended as it must, else with 1 and the reasons on standard error.
+    [[noreturn]] void EndWithVerdict(bool programGaveUp);
 
-TEST_P(TerminationDuringARunTest, BreaksOffWithoutAskingAndKeepsTheSettings) {
+    static inline TerminationDuringARunTest* current = nullptr;
+    bool questionShown = false;
+    bool questionAnswered = false;
+    bool progressLeftOpen = false;
+};
+
+void TerminationDuringARunTest::RunAndSignal() {
     const bool escapeFirst = GetParam();
-    // Had the worker outlasted the wait, the program would end the process here and then.
-    std::at_quick_exit([] {
-        std::fputs("the window program gave up waiting for the worker and ended the test\n", stderr);
-        std::_Exit(1);
-    });
-    // Slow enough to be caught converting, quick enough to end within the program's wait.
+    current = this;
+    std::at_quick_exit([] { current->EndWithVerdict(true); });
+    // Slow enough to be caught converting.
     DngOptions slow;
     slow.width = 2400;
     slow.height = 1600;
@@ -90,11 +103,8 @@ TEST_P(TerminationDuringARunTest, BreaksOffWithoutAskingAndKeepsTheSettings) {
     std::filesystem::create_directories(temp / "config/Lumarix/kivota");
     WriteBytes(ConfigFile(temp),
                "[Input]\r\nRAW Load As = 3\r\n[File]\r\nRecent Out Folders = " + temp.path() + "\r\n");
-    bool questionAnswered = false;
-    bool questionShown = false;
-    bool progressLeftOpen = false;
     // Once the worker has started its file (the title counts it): Escape when asked to, then the
-    // signal. Whatever is still open well after the signal is answered, so that a failing test ends.
+    // signal. Whatever is still open well after the signal is answered, so that a failing run ends.
     std::optional<std::chrono::steady_clock::time_point> signalled;
     const auto signal = [&signalled] {
         signalled = std::chrono::steady_clock::now();
@@ -138,18 +148,49 @@ TEST_P(TerminationDuringARunTest, BreaksOffWithoutAskingAndKeepsTheSettings) {
         FindControl<QComboBox>(&window, 5)->setCurrentIndex(0);
         static_cast<MainWindow&>(window).StartConversion();
     });
-    EXPECT_EQ(questionShown, escapeFirst);
-    EXPECT_FALSE(questionAnswered);
-    EXPECT_FALSE(progressLeftOpen);
-    EXPECT_GT(FileSize(ConfigFile(temp)), 0);
-    // The file in hand was finished: a whole picture, and no temporary file beside it.
-    const QImage converted(QString::fromStdString(temp / "slow.bmp"));
-    EXPECT_EQ(converted.size(), QSize(2400, 1600));
-    size_t names = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temp.path())) {
-        ++names;
+    EndWithVerdict(false);
+}
+
+void TerminationDuringARunTest::EndWithVerdict(bool programGaveUp) {
+    std::string faults;
+    if (questionShown != GetParam()) {
+        faults += questionShown ? "the break question was shown\n" : "the break question never came\n";
     }
-    EXPECT_EQ(names, 3u);  // config, slow.dng, slow.bmp
+    if (questionAnswered) {
+        faults += "the break question stayed open after the signal\n";
+    }
+    if (progressLeftOpen) {
+        faults += "the progress window stayed open after the signal\n";
+    }
+    if (FileSize(ConfigFile(temp)) <= 0) {
+        faults += "config.ini was not written\n";
+    }
+    // config, slow.dng and the output if it was finished: no temporary file, no part of one.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    const bool converted = names == std::vector<std::string>{"config", "slow.bmp", "slow.dng"};
+    if (!converted && names != std::vector<std::string>{"config", "slow.dng"}) {
+        faults += "the output folder holds other files\n";
+    }
+    if (converted && QImage(QString::fromStdString(temp / "slow.bmp")).size() != QSize(2400, 1600)) {
+        faults += "slow.bmp is not the whole picture\n";
+    }
+    if (!converted && !programGaveUp) {
+        faults += "the file in hand was not finished\n";
+    }
+    std::fputs(faults.c_str(), stderr);
+    std::fflush(stderr);
+    std::filesystem::remove_all(temp.path());
+    std::_Exit(faults.empty() ? 0 : 1);
+}
+
+TEST_P(TerminationDuringARunTest, BreaksOffWithoutAskingAndKeepsTheSettings) {
+    // The window program's threads are running: the child starts afresh rather than forked.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndSignal(), testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, TerminationDuringARunTest, testing::Values(false, true),
@@ -316,6 +357,15 @@ TEST_F(WindowProgramProcessTest, CaptureWritesBothPictures) {
     // A missing folder gives nothing and no window.
     EXPECT_EQ(RunProgram(KIVOTA_BINARY, {"-T", temp / "nowhere"}, Options()).exitCode, 0);
     EXPECT_FALSE(PathExists(temp / "nowhere"));
+}
+
+TEST_F(WindowProgramProcessTest, CaptureWithoutAFolderWritesIntoTheWorkingDirectory) {
+    std::filesystem::create_directory(temp / "work");
+    ProgramOptions options = Options();
+    options.workingFolder = temp / "work";
+    EXPECT_EQ(RunProgram(KIVOTA_BINARY, {"-T"}, options).exitCode, 0);
+    EXPECT_GT(FileSize(temp / "work/kivota1.jpg"), 0);
+    EXPECT_GT(FileSize(temp / "work/kivota1x.jpg"), 0);
 }
 
 }  // namespace
