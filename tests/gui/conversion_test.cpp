@@ -343,7 +343,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   transform.keepAspectRatio = 0;
                                   return test.temp / "photo.dng";
                               },
-                              "The image could not be converted with these settings."}),
+                              "The image could not be converted with these settings."},
+                    FailedRun{"AMaskLeavingTheOutputFolder",
+                              [](ConversionTest& test) {
+                                  WriteDng(test.temp / "photo.dng", DngOptions{});
+                                  test.process.settings.conversion.advanced.filenameMask = "../%filename%";
+                                  return test.temp / "photo.dng";
+                              },
+                              "The file name pattern leads outside the output folder."}),
     [](const testing::TestParamInfo<FailedRun>& run) { return std::string(run.param.name); });
 
 TEST_F(ConversionTest, TheBreakQuestionClosesItselfWhenTheRunEnds) {
