@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "app/setting_codes.h"
+#include "engine/bmp_writer.h"
 #include "engine/direct_output.h"
 #include "engine/encoding.h"
 #include "engine/load_input.h"
@@ -65,11 +67,40 @@ bool SaveWithLibrary(const Bitmap& image, const std::string& path, const RunStat
     return saved && closed && output.Commit(ReplacingFile::Flush::No);
 }
 
+// The system's reason a file the loaders could not read cannot even be opened; 0 when it can be
+// (it is then no image they know).
+int OpenError(const std::string& path) {
+    errno = 0;
+    InputFile probe;
+    return probe.Open(path) ? 0 : errno;
+}
+
+// Writes the image with `write` under the name the mask gives it, unless that name leaves the
+// output folder or names the input; records in `file` what became of it.
+template <typename Write>
+void NameAndWrite(FileResult& file, const StageContext& context, bool imageLost, Write write) {
+    file.outputPath = BuildOutputPath(context.settings, context.run,
+                                      {context.inputPath, file.outputBitDepth, file.resized});
+    // A mask from a profile or the command line must not reach outside the output folder.
+    if (!StaysInsideFolder(file.outputPath, OutputFolderFor(context.settings, context.run))) {
+        file.failure = FileFailure::OutputOutsideFolder;
+    } else if (imageLost) {
+        file.failure = FileFailure::ImageLost;
+    } else if (IsSameFile(std::string(context.inputPath), file.outputPath)) {
+        file.failure = FileFailure::OutputIsInput;
+    } else {
+        // The writers report failure only; the system's reason is what the failing call left in errno.
+        errno = 0;
+        if (!write()) {
+            file.failure = FileFailure::OutputNotWritten;
+            file.systemError = errno;
+        }
+    }
+    file.converted = file.failure == FileFailure::None;
+}
+
 bool Save(const Bitmap& image, const FileResult& file, const StageContext& context) {
     const RunState& run = context.run;
-    if (!image || IsSameFile(std::string(context.inputPath), file.outputPath)) {
-        return false;
-    }
     if (run.outputFormat == "bmp" && file.outputBitDepth == 8 &&
         context.settings.output.bmpColorTable == kColorTableExact) {
         return WriteExactPaletteBmp(image, file.outputPath, context.settings, run);
@@ -87,12 +118,21 @@ void ConvertBitmap(Bitmap image, StageContext& context, FileResult& file) {
     if (image) {
         file.outputBitDepth = ChosenBitDepth(context);
     }
-    file.outputPath = BuildOutputPath(context.settings, context.run,
-                                      {context.inputPath, file.outputBitDepth, file.resized});
-    // A mask from a profile or the command line must not reach outside the output folder.
-    if (StaysInsideFolder(file.outputPath, OutputFolderFor(context.settings, context.run))) {
-        file.converted = Save(image, file, context);
-    }
+    NameAndWrite(file, context, !image, [&] { return Save(image, file, context); });
+}
+
+// An image the load chain left in a buffer of its own goes to the file as it is, with the size and
+// depth the stages would have given it.
+void WriteDirect(const InputImage& image, const StageContext& context, FileResult& file) {
+    file.resized = {image.layout.width, image.layout.height};
+    file.outputBitDepth = ChosenBitDepth(context);
+    NameAndWrite(file, context, false,
+                 [&] { return WriteBmp(file.outputPath, image.layout, image.pixels.Data()); });
+}
+
+void RecordUnreadable(const std::string& inputPath, FileResult& file) {
+    file.failure = FileFailure::UnreadableInput;
+    file.systemError = OpenError(inputPath);
 }
 
 }  // namespace
@@ -106,10 +146,9 @@ FileResult ConvertFile(const std::string& inputPath, const StageContext& runCont
                                       [&context](int bits) { return DirectFileDepth(context, bits); });
     file.sourceBitDepth = context.sourceBitDepth = input.sourceBitsPerPixel;
     if (input.Width() == 0 || input.Height() == 0) {
-        return file;
-    }
-    if (input.IsDirect()) {
-        WriteDirectImage(input, context, file);
+        RecordUnreadable(inputPath, file);
+    } else if (input.IsDirect()) {
+        WriteDirect(input, context, file);
     } else {
         ConvertBitmap(std::move(input.bitmap), context, file);
     }
@@ -124,8 +163,9 @@ FileResult ConvertFileWithLibrary(const std::string& inputPath, const StageConte
     Bitmap image = LoadInputImageWithLibrary(inputPath, context.settings);
     file.sourceBitDepth = context.sourceBitDepth = BitsPerPixel(image);
     if (Width(image) == 0 || Height(image) == 0) {
-        return file;
+        RecordUnreadable(inputPath, file);
+    } else {
+        ConvertBitmap(std::move(image), context, file);
     }
-    ConvertBitmap(std::move(image), context, file);
     return file;
 }
