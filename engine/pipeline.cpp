@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
+#include <optional>
 
 #include "app/setting_codes.h"
 #include "engine/encoding.h"
@@ -75,17 +77,15 @@ bool Save(const Bitmap& image, const FileResult& file, const StageContext& conte
     return SaveWithLibrary(image, file.outputPath, run);
 }
 
-}  // namespace
-
-FileResult ConvertFile(const std::string& inputPath, const StageContext& runContext) {
+// The conversion itself, filling in `file` as it goes.
+void Convert(const std::string& inputPath, const StageContext& runContext, FileResult& file) {
     StageContext context = runContext;
     context.inputPath = inputPath;
-    FileResult file;
     file.outputBitDepth = context.run.outputBitDepth;
     Bitmap image = LoadInputImage(inputPath, context.settings);
     file.sourceBitDepth = context.sourceBitDepth = BitsPerPixel(image);
     if (Width(image) == 0 || Height(image) == 0) {
-        return file;
+        return;
     }
     image = RunStages(kSizingStages, std::move(image), context);
     file.resized = context.resized = SizeOf(image);
@@ -94,11 +94,30 @@ FileResult ConvertFile(const std::string& inputPath, const StageContext& runCont
     if (image) {
         file.outputBitDepth = ChosenBitDepth(context);
     }
-    file.outputPath =
+    std::optional<std::string> outputPath =
         BuildOutputPath(context.settings, context.run, {inputPath, file.outputBitDepth, file.resized});
+    if (!outputPath) {
+        file.failure = FileFailure::NameTooLong;
+        return;
+    }
+    file.outputPath = std::move(*outputPath);
     // A mask from a profile or the command line must not reach outside the output folder.
     if (StaysInsideFolder(file.outputPath, OutputFolderFor(context.settings, context.run))) {
         file.converted = Save(image, file, context);
+    }
+}
+
+}  // namespace
+
+FileResult ConvertFile(const std::string& inputPath, const StageContext& context) noexcept {
+    FileResult file;
+    // What was built on the way is released as the exception passes; the run goes on.
+    try {
+        Convert(inputPath, context, file);
+    } catch (const std::bad_alloc&) {
+        file.failure = FileFailure::OutOfMemory;
+    } catch (...) {
+        file.failure = FileFailure::InternalError;
     }
     return file;
 }

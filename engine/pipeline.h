@@ -5,9 +5,18 @@
 
 #include "engine/stage.h"
 
+// Why an input file gave no output file, where the pipeline knows more than that it failed.
+enum class FileFailure {
+    None,
+    NameTooLong,    // the expanded mask makes a name or path longer than the file system takes
+    OutOfMemory,    // memory ran out on the way
+    InternalError,  // anything else thrown on the way
+};
+
 // What became of one input file.
 struct FileResult {
-    bool converted = false;      // the output file was written
+    bool converted = false;                   // the output file was written
+    FileFailure failure = FileFailure::None;  // why not
     int32_t sourceBitDepth = 0;  // bits per pixel as loaded; 0 when nothing could be loaded
     ImageSize resized{};         // the size right after the resize stage
     int32_t outputBitDepth = 0;  // the depth chosen for the file; the run's when none was chosen
@@ -18,5 +27,6 @@ struct FileResult {
 // output from the mask and saves it. `context` holds the run's values; the file's own are filled
 // in here. A failed save leaves no partial file and keeps an existing file of that name, and an
 // output path naming the input file itself, or a name that leaves the output folder, fails
-// instead of writing.
-FileResult ConvertFile(const std::string& inputPath, const StageContext& context);
+// instead of writing. Nothing is thrown: running out of memory, or any other exception, fails
+// the file.
+FileResult ConvertFile(const std::string& inputPath, const StageContext& context) noexcept;

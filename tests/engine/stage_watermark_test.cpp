@@ -100,6 +100,34 @@ TEST_F(WatermarkTest, ExpandsPlaceholdersWithTheResizedSize) {
     EXPECT_EQ(ExpandWatermarkText(settings.conversion, run, file), "IMG_0042%EOL%800");
 }
 
+// Placeholders in the input name are replaced again by later steps, which can multiply the text
+// without end: it stops at 64 KiB, which are the start of the whole expansion.
+TEST_F(WatermarkTest, ExpandedTextEndsAt64KiB) {
+    std::string name = "/in/";
+    for (const char* placeholder : {"%filename[u]%", "%filename[l]%", "%filename[t]%"}) {
+        for (int i = 0; i < 6; ++i) {
+            name += placeholder;
+        }
+    }
+    name += "%filename[t]%.dng";
+    const NameValues file{name, 24, {800, 600}};
+    ConversionSettings mask;
+    mask.advanced.filenameMask = "%filename%";
+    const std::optional<std::string> whole = ExpandFileNameMask(mask, run, file, 1 << 20);
+    ASSERT_TRUE(whole);
+    ASSERT_GT(whole->size(), kMaxWatermarkTextBytes);
+    // Texts this long are compared as booleans, so that a failure does not print them.
+    watermark.text = "%filename%";
+    EXPECT_TRUE(ExpandWatermarkText(settings.conversion, run, file) == whole->substr(0, kMaxWatermarkTextBytes));
+    // A long text without placeholders ends there too, after its last whole character.
+    std::string euros;
+    while (euros.size() <= kMaxWatermarkTextBytes) {
+        euros += "\xE2\x82\xAC";
+    }
+    watermark.text = euros;
+    EXPECT_TRUE(ExpandWatermarkText(settings.conversion, run, file) == euros.substr(0, kMaxWatermarkTextBytes / 3 * 3));
+}
+
 TEST_F(WatermarkTest, SplitsLinesAtEolInAnyCase) {
     using Lines = std::vector<std::string>;
     EXPECT_EQ(WatermarkLines("A%EOL%B"), (Lines{"A", "B"}));
