@@ -10,6 +10,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/check_layers.sh"
 "$here/tools/build.sh"
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)")
+# The Debian package, built and tried unpacked.
+"$here/tools/package_test.sh"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

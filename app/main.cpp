@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
                          process.instanceLock.Problem().c_str());
             break;
     }
-    // Relative paths and the themes are found from the program's folder; without it they would
-    // silently resolve against "/".
+    // The program's data (themes, manual) is found from the program's folder; without it the
+    // program would silently run without them.
     if (ProgramFile().empty()) {
         std::fprintf(stderr, "kivota: cannot read the program's own location (/proc/self/exe); stopping\n");
         return 0;

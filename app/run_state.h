@@ -3,11 +3,18 @@
 #include <cstdint>
 #include <string>
 
+// What the options window changed for the main window to redo.
+enum AppearanceChange : int32_t {
+    kAppearanceUnchanged = 0,
+    kAppearanceTheme = 1,     // every picture set and everything drawn from it
+    kAppearanceIconSize = 2,  // only the toolbar's icon size
+};
+
 // The state of the current run, shared by the front ends, the job list and the pipeline; the
 // worker copies each file's result into it. Never stored in a file. Folders end in "/" once a run
 // has started.
 struct RunState {
-    std::string programFolder;  // folder of the program file
+    std::string programFolder;  // folder of the program file, where its data is looked for
     std::string inputPath;      // the input as named on the command line
     std::string inputFullPath;  // the input of the run and of the current job
     std::string outputFolder;
@@ -28,6 +35,9 @@ struct RunState {
     int32_t nameCounter = 0;    // %n%, from 1
     std::string converterFrom;  // cleaned extensions of the last converter search
     std::string converterTo;
+    // Set by the options window, consumed by the main window.
+    int32_t appearanceChange = kAppearanceUnchanged;
+    int32_t optionsStartPage = 0;  // the page the options window opens on next; 0 after each opening
 };
 
 // Brings the run to its starting values: the program's folder, fresh name counters, no input,

@@ -15,6 +15,20 @@
 
 namespace {
 
+constexpr RunControlSwitch kRunControlSwitches[] = {
+    {RunControl::Input, {"-i", "--input"}, "FILE", false},
+    {RunControl::Output, {"-o", "--output"}, "PATH", false},
+    {RunControl::Conversion, {"-c", "--conversion"}, "EXT", false},
+    {RunControl::Profile, {"--profile"}, "FILE", false},
+    {RunControl::Debug, {"-d", "--debug"}, "", false},
+    {RunControl::Quiet, {"-q", "--quiet"}, "", false},
+    {RunControl::Pause, {"-p", "--pause"}, "", false},
+    {RunControl::Help, {"-h", "-?", "--help"}, "", true},
+    {RunControl::Version, {"-v", "--version"}, "", true},
+    {RunControl::UninstallNotice, {"-u"}, "", true},
+    {RunControl::WindowCapture, {"-t"}, "[FOLDER]", true},
+};
+
 constexpr std::string_view kIncorrectParameters = "Incorrect number of parameters";
 constexpr std::string_view kInvalidProfile = "Invalid profile file";
 
@@ -100,29 +114,46 @@ void ApplyOptionSwitch(SwitchLoop& loop, Settings& settings, const std::string& 
 }
 
 void ApplySwitch(SwitchLoop& loop, ProcessRecords& process, const std::string& name) {
-    RunState& run = process.run;
-    if (name == "-I" || name == "--INPUT") {
-        run.commandLineInput = true;
-        run.inputPath = RunControlValue(loop, name, true);
-    } else if (name == "-O" || name == "--OUTPUT") {
-        run.outputFolder = RunControlValue(loop, name, true);
-    } else if (name == "-C" || name == "--CONVERSION") {
-        run.outputFormat = RunControlValue(loop, name, false);
-    } else if (name == "--PROFILE") {
-        if (std::optional<std::string> path = OwnValue(loop)) {
-            const std::string joined(WithoutEndQuotes(JoinQuoted(loop, std::move(*path))));
-            if (!ApplyProfile(process.settings, joined)) {
-                loop.error = kInvalidProfile;
-            }
-        }
-    } else if (name == "-D" || name == "--DEBUG") {
-        run.runMode = "DEBUG";
-    } else if (name == "-Q" || name == "--QUIET") {
-        loop.quiet = true;
-    } else if (name == "-P" || name == "--PAUSE") {
-        loop.pause = true;
-    } else {
+    const std::optional<RunControl> control = FindRunControl(name);
+    if (!control) {
         ApplyOptionSwitch(loop, process.settings, name);
+        return;
+    }
+    RunState& run = process.run;
+    switch (*control) {
+        case RunControl::Input:
+            run.commandLineInput = true;
+            run.inputPath = RunControlValue(loop, name, true);
+            break;
+        case RunControl::Output:
+            run.outputFolder = RunControlValue(loop, name, true);
+            break;
+        case RunControl::Conversion:
+            run.outputFormat = RunControlValue(loop, name, false);
+            break;
+        case RunControl::Profile:
+            if (std::optional<std::string> path = OwnValue(loop)) {
+                const std::string joined(WithoutEndQuotes(JoinQuoted(loop, std::move(*path))));
+                if (!ApplyProfile(process.settings, joined)) {
+                    loop.error = kInvalidProfile;
+                }
+            }
+            break;
+        case RunControl::Debug:
+            run.runMode = "DEBUG";
+            break;
+        case RunControl::Quiet:
+            loop.quiet = true;
+            break;
+        case RunControl::Pause:
+            loop.pause = true;
+            break;
+        // The special commands act only as the first parameter; later ones are ignored.
+        case RunControl::Help:
+        case RunControl::Version:
+        case RunControl::UninstallNotice:
+        case RunControl::WindowCapture:
+            break;
     }
 }
 
@@ -134,19 +165,20 @@ std::string ProgramName() {
 // it is no special command.
 std::optional<CommandLineOutcome> RunSpecialCommand(ProcessRecords& process, const SwitchLoop& loop,
                                                     const std::string& name) {
-    if (name == "-U") {
+    const std::optional<RunControl> control = FindRunControl(name);
+    if (control == RunControl::UninstallNotice) {
         return CommandLineOutcome{CommandLineOutcome::Next::ShowUninstallNotice, {}};
     }
-    if (name == "-T") {
+    if (control == RunControl::WindowCapture) {
         process.run.runMode = "T";
         return CommandLineOutcome{CommandLineOutcome::Next::CaptureMainWindow,
                                   SwitchValue(loop.Parameter(1))};
     }
-    if (name == "-V" || name == "--VERSION") {
+    if (control == RunControl::Version) {
         PrintLine(FormatVersion(kVersionNumber));
         return CommandLineOutcome{};
     }
-    if (name == "-H" || name == "-?" || name == "--HELP") {
+    if (control == RunControl::Help) {
         for (const std::string& line : HelpLines(ProgramName())) {
             PrintLine(line);
         }
@@ -163,6 +195,21 @@ void PrintBanner() {
 }
 
 }  // namespace
+
+std::span<const RunControlSwitch> RunControlSwitches() {
+    return kRunControlSwitches;
+}
+
+std::optional<RunControl> FindRunControl(std::string_view name) {
+    for (const RunControlSwitch& entry : kRunControlSwitches) {
+        for (std::string_view known : entry.names) {
+            if (!known.empty() && EqualsIgnoreAsciiCase(known, name)) {
+                return entry.control;
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 std::string SwitchName(std::string_view parameter) {
     if (!parameter.starts_with('-')) {
@@ -185,8 +232,7 @@ std::string SwitchValue(std::string_view parameter) {
 
 bool NamesAnInput(const std::vector<std::string>& parameters) {
     for (const std::string& parameter : parameters) {
-        const std::string name = SwitchName(TrimBlanks(parameter));
-        if (name == "-I" || name == "--INPUT") {
+        if (FindRunControl(SwitchName(TrimBlanks(parameter))) == RunControl::Input) {
             return true;
         }
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +16,37 @@ std::string SwitchName(std::string_view parameter);
 
 // The text after the first "=" of a long switch; otherwise the whole parameter.
 std::string SwitchValue(std::string_view parameter);
+
+// The switches that steer the command line instead of setting an option.
+enum class RunControl {
+    Input,
+    Output,
+    Conversion,
+    Profile,
+    Debug,
+    Quiet,
+    Pause,
+    Help,
+    Version,
+    UninstallNotice,
+    WindowCapture,
+};
+
+struct RunControlSwitch {
+    RunControl control;
+    std::array<std::string_view, 3> names;  // as written, short forms first ("-i", "--input"); the
+                                            // unused ones empty
+    std::string_view value;                 // what follows it ("FILE"); empty for none. Short forms take the
+                                            // next parameter, long ones the text after "="
+    bool firstOnly;                         // a special command: it acts only as the first parameter
+};
+
+// Every run-control switch the command line knows, in the order the documentation lists them.
+std::span<const RunControlSwitch> RunControlSwitches();
+
+// The run-control switch a name stands for, in any letter case; none for an option switch or a
+// name the command line does not know.
+std::optional<RunControl> FindRunControl(std::string_view name);
 
 // True when one of the parameters is -i or --input: the command line asks for a console run.
 bool NamesAnInput(const std::vector<std::string>& parameters);
@@ -37,7 +71,7 @@ struct CommandLineOutcome {
         CaptureMainWindow,    // -t
     };
     Next next = Next::Finished;
-    std::string captureFolder;  // the folder -t names; empty for the program's folder
+    std::string captureFolder;  // the folder -t names; empty for the working directory
 };
 
 // The command-line front end: special commands, the switch loop and the console run. Starts from

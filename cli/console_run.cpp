@@ -106,9 +106,11 @@ bool ConsoleRun::CheckOutputFolder() {
     if (folder.starts_with("..")) {
         return Fail("Error: Incorrect output folder");
     }
-    // Relative folders are resolved against the program's folder, not the working directory.
-    if (!folder.starts_with('/')) {
-        folder = m_run.programFolder + (folder.starts_with("./") ? folder.substr(2) : folder);
+    // Relative folders, and the empty folder of an input named without one, are taken from the
+    // working directory, as every command does.
+    folder = AbsoluteFolder(folder);
+    if (folder.empty()) {
+        return Fail("Error: Invalid output folder");
     }
     if (!folder.ends_with('/')) {
         folder += '/';

@@ -29,6 +29,16 @@ uint32_t HexColorToRgb(std::string_view text) {
     return HexColorToRgba(text, 0);
 }
 
+std::string RgbToHexColor(uint32_t colour) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const uint8_t part : {RedOf(colour), GreenOf(colour), BlueOf(colour)}) {
+        text += kDigits[part >> 4];
+        text += kDigits[part & 0xF];
+    }
+    return text;
+}
+
 uint32_t HexColorToRgba(std::string_view text, uint8_t alpha) {
     const uint32_t a = static_cast<uint32_t>(alpha) << 24;
     if (text.size() != 6) {

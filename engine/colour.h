@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Colours in memory are 0xAABBGGRR: red in the lowest byte. Colour texts are RRGGBB.
@@ -9,6 +10,8 @@
 // the first other character ("1Z0000" has red 1).
 uint32_t HexColorToRgb(std::string_view text);
 uint32_t HexColorToRgba(std::string_view text, uint8_t alpha);
+// The inverse: six upper-case hexadecimal digits RRGGBB; the alpha byte is not written.
+std::string RgbToHexColor(uint32_t colour);
 
 inline uint8_t RedOf(uint32_t colour) {
     return static_cast<uint8_t>(colour & 0xFF);

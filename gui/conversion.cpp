@@ -8,6 +8,7 @@
 #include "gui/messages.h"
 #include "gui/progress_window.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -86,6 +87,11 @@ void ConversionRun::Start() {
     }
     if (!run.outputFolder.ends_with('/')) {
         run.outputFolder += '/';
+    }
+    // A relative folder is taken from the working directory, and remembered as the folder it
+    // named there.
+    if (std::string absolute = AbsoluteFolder(run.outputFolder); !absolute.empty()) {
+        run.outputFolder = std::move(absolute);
     }
     if (!IsFolder(run.outputFolder)) {
         Stop("Invalid output folder", run.outputFolder);

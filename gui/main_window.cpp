@@ -17,6 +17,7 @@
 #include "gui/controls.h"
 #include "gui/icons.h"
 #include "gui/messages.h"
+#include "gui/options_window.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ namespace {
 constexpr int kFieldButtonRows[] = {19, 59, 99};
 constexpr int kFieldButtonFromRight = 146;
 constexpr int kFieldButtonSize = 24;
+// The options window's page of the output formats, opened by the button beside the format list.
+constexpr int kOutputOptionsPage = 3;
 
 QString Text(const char* group, const char* key) {
     return ToQString(LocalText(group, key));
@@ -240,6 +243,38 @@ void MainWindow::RefreshGadgetImages() {
     m_selection->RefreshIcons();
 }
 
+void MainWindow::OpenOptionsWindow() {
+    OptionsWindow options(this, m_process, m_catalogue, m_images);
+    if (options.exec() == QDialog::Accepted) {
+        ApplyAppearanceChange(options.SelectedOutputFormat());
+    }
+    activateWindow();
+}
+
+void MainWindow::ApplyAppearanceChange(int outputFormat) {
+    AppSettings& settings = m_process.settings.app;
+    int32_t& change = m_process.run.appearanceChange;
+    if (change == kAppearanceIconSize) {
+        LoadTheme(m_images, settings, m_images.themes, m_images.themeFolder, {false, false, true});
+        BuildMainToolbar();
+        LayoutMainWindow();
+    } else if (change == kAppearanceTheme) {
+        LoadTheme(m_images, settings, m_images.themes, m_images.themeFolder, {});
+        BuildMainMenu();
+        BuildMainToolbar();
+        BuildFieldButtons();
+        RefreshGadgetImages();
+        LayoutMainWindow();
+    }
+    change = kAppearanceUnchanged;
+    if (outputFormat >= 0) {
+        m_selection->SelectOutputFormat(outputFormat);
+    }
+    if (m_outputFolders->count() != m_process.settings.conversion.advanced.outFoldersNumber) {
+        m_selection->RefreshOutputFolderList();
+    }
+}
+
 void MainWindow::ShowExample(const std::string& input, const std::string& outputFolder) {
     m_selection->ShowExample(input, outputFolder, *m_convert);
 }
@@ -266,6 +301,13 @@ void MainWindow::OnMenu(int id) {
             break;
         case kMenuConvert:
             StartConversion();
+            break;
+        case kMenuOutputFormatOptions:
+            m_process.run.optionsStartPage = kOutputOptionsPage;
+            OpenOptionsWindow();
+            break;
+        case kMenuPreferences:
+            OpenOptionsWindow();
             break;
         default:
             m_help.OnMenu(id);

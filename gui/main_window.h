@@ -57,6 +57,13 @@ class MainWindow : public QMainWindow {
     void NewRun();
     void StartConversion();
     void RefreshGadgetImages();
+    // Menus 8 and 17: the options window, modal, on the run's OptionsStartPage.
+    void OpenOptionsWindow();
+    // After the options window stored or reset the settings: the pictures, menus and toolbars
+    // the run's AppearanceChange asks for, the output format chosen in the options window (its
+    // position in EnabledOutputFormats; -1 for none), and the recent folders when their number
+    // changed.
+    void ApplyAppearanceChange(int outputFormat);
     void ShowStatus(std::string_view text);
     void OnMenu(int id);
     // Where the Help menu's documents and addresses go (tests put their own opener).

@@ -40,3 +40,9 @@ bool AskBreakConversion(QWidget* parent) {
                LocalText("Msg", "Ask break conversion"),
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
+
+bool ConfirmResetToDefaults(QWidget* parent) {
+    return Ask(parent, QMessageBox::Question, LocalText("Msg", "Reset to Defaults"),
+               LocalText("Msg", "Ask reset to defaults"),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}

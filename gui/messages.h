@@ -18,6 +18,9 @@ void ShowInfo(QWidget* parent, const std::string& title, std::string_view text);
 bool AskQuestion(QWidget* parent, const std::string& title, std::string_view text);
 // "Do you want to break the conversion?" with Yes and No; true for Yes.
 bool AskBreakConversion(QWidget* parent);
+// "Are you sure you want to reset all your settings to the default values?" titled "Reset to
+// Defaults", with a question icon, Yes and No; true for Yes.
+bool ConfirmResetToDefaults(QWidget* parent);
 
 inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -11,6 +11,7 @@
 #include "engine/recent_folders.h"
 #include "gui/icons.h"
 #include "gui/messages.h"
+#include "gui/option_values.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -52,6 +53,24 @@ QString QtFileFilter(std::string_view filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
+void FillOutputFormatCombo(QComboBox& list, const FormatCatalogue& catalogue, const QIcon& icon,
+                           std::string_view current, bool withDescriptions) {
+    list.clear();
+    const auto formats = EnabledOutputFormats();
+    int selected = 0;
+    for (size_t i = 0; i < formats.size(); ++i) {
+        if (formats[i].empty()) {
+            continue;
+        }
+        list.addItem(icon, ToQString(catalogue.OutputFormatLabel(formats[i], withDescriptions)),
+                     static_cast<int>(i));
+        if (formats[i] == current) {
+            selected = list.count() - 1;
+        }
+    }
+    list.setCurrentIndex(selected);
+}
+
 InputOutputSelection::InputOutputSelection(QWidget& window, ProcessRecords& process,
                                            const FormatCatalogue& catalogue, JobList& jobs,
                                            const ImageSets& images, QLineEdit& input,
@@ -90,20 +109,12 @@ QIcon InputOutputSelection::FolderIcon() const {
 }
 
 void InputOutputSelection::FillOutputFormatCombo() {
-    m_outputFormats.clear();
-    const auto formats = EnabledOutputFormats();
-    int selected = 0;
-    for (size_t i = 0; i < formats.size(); ++i) {
-        if (formats[i].empty()) {
-            continue;
-        }
-        const std::string label = m_catalogue.OutputFormatLabel(formats[i], true);
-        m_outputFormats.addItem(IconOf(m_images.menuIcons, "New"), ToQString(label), static_cast<int>(i));
-        if (formats[i] == m_process.settings.conversion.output.format) {
-            selected = m_outputFormats.count() - 1;
-        }
-    }
-    m_outputFormats.setCurrentIndex(selected);
+    ::FillOutputFormatCombo(m_outputFormats, m_catalogue, IconOf(m_images.menuIcons, "New"),
+                            m_process.settings.conversion.output.format, true);
+}
+
+void InputOutputSelection::SelectOutputFormat(int position) {
+    SelectItemByData(m_outputFormats, position);
 }
 
 void InputOutputSelection::RefreshOutputFolderList() {

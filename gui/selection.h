@@ -21,6 +21,12 @@ class QWidget;
 // included.
 QString QtFileFilter(std::string_view filter);
 
+// One item per enabled output format: its label (with the format's description or without),
+// `icon`, and its position in EnabledOutputFormats as item data. The item of `current` is
+// selected, else the first.
+void FillOutputFormatCombo(QComboBox& list, const FormatCatalogue& catalogue, const QIcon& icon,
+                           std::string_view current, bool withDescriptions);
+
 // The main window's choice of what to convert and where: the input field (control 2), the list
 // of output folders (5) and the list of output formats (7), with the dialogs, the dropped files
 // and the recent output folders that fill them. An accepted input becomes the job.
@@ -46,6 +52,8 @@ class InputOutputSelection {
     void ChooseOutputFolder();
 
     void FillOutputFormatCombo();
+    // Selects the output format at `position` of EnabledOutputFormats in list 7.
+    void SelectOutputFormat(int position);
     void RefreshOutputFolderList();
     // The lists' items take the pictures of the picture sets again.
     void RefreshIcons();

@@ -99,11 +99,12 @@ void StampWebAddress(QImage& image) {
                      address);
 }
 
-// The built-in pictures with the chosen theme over them, from the "gfx" folder beside the program.
+// The built-in pictures with the chosen theme over them, from the program's "gfx" folder.
 void LoadPictures(ProcessRecords& process, ImageSets& images) {
     LoadBuiltinImages(images);
-    const std::string themeFolder = std::string(FolderOf(ProgramFile())) + "gfx/";
-    LoadTheme(images, process.settings.app, ListThemes(themeFolder), themeFolder, ThemeParts{});
+    images.themeFolder = FindDataFile(std::string(FolderOf(ProgramFile())), "gfx/");
+    images.themes = ListThemes(images.themeFolder);
+    LoadTheme(images, process.settings.app, images.themes, images.themeFolder, ThemeParts{});
 }
 
 }  // namespace
@@ -156,7 +157,12 @@ void ShowUninstallNotice(ProcessRecords&) {
 }
 
 void CaptureMainWindow(ProcessRecords& process, const std::string& folderArgument) {
-    std::string folder = folderArgument.empty() ? process.run.programFolder : folderArgument;
+    // Screenshots are output: without a folder they go to the working directory, as a
+    // conversion's output does.
+    std::string folder = folderArgument.empty() ? WorkingFolder() : folderArgument;
+    if (folder.empty()) {
+        return;
+    }
     if (!folder.ends_with('/')) {
         folder += '/';
     }

@@ -13,6 +13,6 @@ int RunWindowProgram(ProcessRecords& process);
 void ShowUninstallNotice(ProcessRecords& process);
 
 // -T: the main window with example content, captured into kivota1.jpg and kivota1x.jpg (180
-// pixels wide) in `folder` (the program's folder when empty). Nothing happens when the folder does
-// not exist.
+// pixels wide) in `folder` (the working directory when empty). Nothing happens when the folder
+// does not exist.
 void CaptureMainWindow(ProcessRecords& process, const std::string& folder);

@@ -9,9 +9,20 @@ std::string UserConfigFolder();
 // The running program's file (/proc/self/exe); empty when it cannot be read.
 std::string ProgramFile();
 
-// The program's data file or folder `name` ("doc/kivota.html", "gfx/"), looked for in the
-// program's folder (ending in "/"); empty when it is not there.
+// The program's data file or folder `name` ("doc/kivota.html", "gfx/"): beside the program, in
+// `programFolder` (ending in "/"), when it is there, as in the build tree or a copy of the program
+// with its data; else in the data folder of the installation the program belongs to
+// (<prefix>/share/kivota/ for <prefix>/bin/kivota). Empty when it is in neither.
 std::string FindDataFile(const std::string& programFolder, const std::string& name);
+
+// The working directory, ending in "/"; empty when it cannot be read (removed while the program
+// runs, or longer than the system allows).
+std::string WorkingFolder();
+
+// A folder as an absolute path: a relative one ("out", "./out", "" for the working directory
+// itself) is taken from the working directory, without its leading "./"; an absolute one is
+// returned as it is. Empty when the folder is relative and the working directory cannot be read.
+std::string AbsoluteFolder(const std::string& folder);
 
 // True when anything (file, folder, link) exists under the path.
 bool PathExists(const std::string& path);

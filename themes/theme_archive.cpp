@@ -333,6 +333,11 @@ std::string CfgValue(std::string_view cfg, std::string_view group, std::string_v
 
 void LoadTheme(ImageSets& images, AppSettings& settings, const ThemeList& themes,
                const std::string& themeFolder, ThemeParts parts) {
+    // Without a theme folder there is nothing to load; an empty folder would name the working
+    // directory.
+    if (themeFolder.empty()) {
+        return;
+    }
     std::string& theme = settings.interface.uiTheme;
     if (!(IsFileName(theme) && FileSize(ArchivePath(themeFolder, theme)) >= 0) && !themes.empty()) {
         theme = themes.begin()->first;

@@ -11,6 +11,8 @@ packages=(
     fonts-liberation fonts-dejavu-core xvfb xauth
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev llvm-14
+    # the Debian package (cpack, dpkg-shlibdeps) and its checks (tools/package_test.sh)
+    dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()

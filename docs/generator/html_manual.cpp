@@ -6,11 +6,10 @@
 #include <sstream>
 
 #include "app/product.h"
+#include "docs/generator/template.h"
 
 namespace {
 
-constexpr std::string_view kMarkerStart = "<!-- generated: ";
-constexpr std::string_view kMarkerEnd = " -->";
 constexpr std::string_view kScreenshotSource = "src=\"../screenshots/";
 
 std::string Escaped(std::string_view text) {
@@ -100,41 +99,9 @@ bool ReadFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-std::string SwitchUsage(const SettingDoc& setting) {
-    return setting.switchValue.empty() ? setting.switchName : setting.switchName + "=" + setting.switchValue;
-}
-
-std::string ValueList(const SettingDoc& setting) {
-    std::string list;
-    for (const ValueNameDoc& value : setting.valueNames) {
-        list += (list.empty() ? "" : ", ") + Code(value.name) + " " + std::to_string(value.code);
-    }
-    return list;
-}
-
 // The range, marked when a conversion refuses a value outside it.
 std::string RangeText(const SettingDoc& setting) {
     return Escaped(setting.range) + (setting.rangeChecked ? " (checked)" : "");
-}
-
-// What a switch does, for the switch tables.
-std::string SwitchEffect(const SettingDoc& setting) {
-    std::string html = Prose(setting.description) + " Sets " + Code(setting.Name());
-    if (!setting.fixedValue.empty()) {
-        html += " to " + setting.fixedValue;
-    }
-    if (!setting.alsoSets.empty()) {
-        html += " and " + Code(setting.alsoSets);
-    }
-    html += ".";
-    if (!setting.valueNames.empty()) {
-        html += " Values, in any letter case: " + ValueList(setting) + ".";
-        if (setting.sharesNames) {
-            html += " The other names of the list it shares with other formats store their codes too.";
-        }
-        html += " Any other value stores 0.";
-    }
-    return html;
 }
 
 // The groups of `settings` in their order, each with the settings `wanted` picks.
@@ -161,6 +128,19 @@ std::string HelpText(const Reference& reference) {
     return html + "</pre>\n";
 }
 
+std::string RunControlTable(const Reference& reference) {
+    std::string html = "<table class=\"reference\">\n<tr><th>Switch</th><th>What it does</th></tr>\n";
+    for (const RunControlDoc& entry : reference.runControl) {
+        std::string usages;
+        for (const std::string& name : entry.names) {
+            usages += (usages.empty() ? "" : ", ") + Code(entry.Usage(name));
+        }
+        html += "<tr id=\"switch-" + Anchor(entry.names.back()) + "\"><td>" + usages + "</td><td>" +
+                Prose(entry.description) + "</td></tr>\n";
+    }
+    return html + "</table>\n";
+}
+
 std::string SwitchTables(const Reference& reference) {
     std::string html;
     const auto groups = ByGroup(reference.settings, [](const SettingDoc& setting) {
@@ -172,8 +152,8 @@ std::string SwitchTables(const Reference& reference) {
             "<table class=\"reference\">\n<tr><th>Switch</th><th>What it does</th><th>Default</th>"
             "<th>Range</th></tr>\n";
         for (const SettingDoc* setting : settings) {
-            html += "<tr id=\"switch-" + Anchor(setting->switchName) + "\"><td>" +
-                    Code(SwitchUsage(*setting)) + "</td><td>" + SwitchEffect(*setting) + "</td><td>" +
+            html += "<tr id=\"switch-" + Anchor(setting->switchName) + "\"><td>" + Code(setting->Usage()) +
+                    "</td><td>" + Prose(SwitchEffect(*setting)) + "</td><td>" +
                     Escaped(setting->defaultValue) + "</td><td>" + RangeText(*setting) + "</td></tr>\n";
         }
         html += "</table>\n";
@@ -188,12 +168,12 @@ std::string OtherFormatSwitches(const Reference& reference) {
         if (setting.takesEffect || setting.switchName.empty()) {
             continue;
         }
-        std::string effect = Prose(setting.description);
+        std::string effect = setting.description;
         if (!setting.valueNames.empty()) {
-            effect += " Values: " + ValueList(setting) + ".";
+            effect += " Values: " + ValueNameList(setting) + ".";
         }
-        html += "<tr id=\"switch-" + Anchor(setting.switchName) + "\"><td>" + Code(SwitchUsage(setting)) +
-                "</td><td>" + Code(setting.Name()) + "<br>" + effect + "</td><td>" +
+        html += "<tr id=\"switch-" + Anchor(setting.switchName) + "\"><td>" + Code(setting.Usage()) +
+                "</td><td>" + Code(setting.Name()) + "<br>" + Prose(effect) + "</td><td>" +
                 Escaped(setting.defaultValue) + "</td></tr>\n";
     }
     return html + "</table>\n";
@@ -241,36 +221,6 @@ std::string InputExtensions(const Reference& reference) {
     return html + "</p>\n";
 }
 
-// The template with its "@NAME@" words replaced.
-std::string ReplaceWords(std::string_view text, const std::map<std::string, std::string, std::less<>>& words,
-                         std::vector<std::string>& problems) {
-    std::string result;
-    for (size_t at = 0; at < text.size();) {
-        const size_t open = text.find('@', at);
-        const size_t close = open == std::string_view::npos ? open : text.find('@', open + 1);
-        if (close == std::string_view::npos) {
-            result += text.substr(at);
-            break;
-        }
-        const std::string_view word = text.substr(open + 1, close - open - 1);
-        const bool isWord =
-            !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_") == word.npos;
-        result += text.substr(at, open - at);
-        if (!isWord) {
-            result += '@';
-            at = open + 1;
-            continue;
-        }
-        if (const auto it = words.find(word); it != words.end()) {
-            result += it->second;
-        } else {
-            problems.push_back("manual template: unknown word @" + std::string(word) + "@");
-        }
-        at = close + 1;
-    }
-    return result;
-}
-
 std::string EmbedScreenshots(std::string_view text, const std::string& folder,
                              std::vector<std::string>& problems) {
     std::string result;
@@ -298,38 +248,19 @@ std::string EmbedScreenshots(std::string_view text, const std::string& folder,
 
 std::string WriteHtmlManual(const Reference& reference, const ManualInputs& inputs,
                             std::vector<std::string>& problems) {
-    const std::map<std::string, std::function<std::string(const Reference&)>, std::less<>> parts = {
-        {"help", HelpText},
-        {"switches", SwitchTables},
-        {"other-format-switches", OtherFormatSwitches},
-        {"settings", SettingTables},
-        {"placeholders", PlaceholderTable},
-        {"input-extensions", InputExtensions}};
-    const std::map<std::string, std::string, std::less<>> words = {
-        {"PRODUCT_TITLE", Escaped(ProductTitle())},
-        {"VERSION", Escaped(FormatVersion(kVersionNumber))},
-        {"WEB_SITE", Escaped(inputs.webSite)},
-        {"SUPPORT_ADDRESS", Escaped(inputs.supportAddress)},
-        {"OUTPUT_BIT_DEPTHS", Escaped(reference.outputBitDepths)}};
-
-    std::string html;
-    std::string_view text = inputs.templateText;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
-        text.remove_prefix(line.size());
-        const size_t marker = line.find(kMarkerStart);
-        if (marker == std::string_view::npos) {
-            html += ReplaceWords(line, words, problems);
-            continue;
-        }
-        const size_t nameStart = marker + kMarkerStart.size();
-        const std::string_view name = line.substr(nameStart, line.find(kMarkerEnd, nameStart) - nameStart);
-        if (const auto it = parts.find(name); it != parts.end()) {
-            html += it->second(reference);
-        } else {
-            problems.push_back("manual template: nothing is generated for \"" + std::string(name) + "\"");
-        }
-    }
+    const TemplateParts parts = {{"help", HelpText},
+                                 {"run-control", RunControlTable},
+                                 {"switches", SwitchTables},
+                                 {"other-format-switches", OtherFormatSwitches},
+                                 {"settings", SettingTables},
+                                 {"placeholders", PlaceholderTable},
+                                 {"input-extensions", InputExtensions}};
+    const TemplateWords words = {{"PRODUCT_TITLE", Escaped(ProductTitle())},
+                                 {"VERSION", Escaped(FormatVersion(kVersionNumber))},
+                                 {"WEB_SITE", Escaped(inputs.webSite)},
+                                 {"SUPPORT_ADDRESS", Escaped(inputs.supportAddress)},
+                                 {"OUTPUT_BIT_DEPTHS", Escaped(reference.outputBitDepths)}};
+    const TemplateMarker marker{"<!-- generated: ", " -->", "manual template"};
+    const std::string html = FillTemplate(inputs.templateText, marker, reference, parts, words, problems);
     return EmbedScreenshots(html, inputs.screenshotFolder, problems);
 }

@@ -9,10 +9,11 @@
 // reference put in where the template asks for it and its screenshots embedded.
 //
 // The template asks with a comment alone on a line, "<!-- generated: NAME -->", for: help (the
-// program's -h text), switches (the option switches of this program's formats, by group),
-// other-format-switches, settings (every key of config.ini, by group), placeholders and
-// input-extensions. "@PRODUCT_TITLE@", "@VERSION@", "@WEB_SITE@", "@SUPPORT_ADDRESS@" and
-// "@OUTPUT_BIT_DEPTHS@" are replaced, and every image named src="../screenshots/NAME" is embedded.
+// program's -h text), run-control (the switches that steer a run), switches (the option switches
+// of this program's formats, by group), other-format-switches, settings (every key of config.ini,
+// by group), placeholders and input-extensions. "@PRODUCT_TITLE@", "@VERSION@", "@WEB_SITE@",
+// "@SUPPORT_ADDRESS@" and "@OUTPUT_BIT_DEPTHS@" are replaced, and every image named
+// src="../screenshots/NAME" is embedded.
 struct ManualInputs {
     std::string templateText;
     std::string screenshotFolder;  // the folder "../screenshots/" names, ending in "/"

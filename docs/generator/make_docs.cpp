@@ -2,20 +2,26 @@
 //
 //   kivota_make_docs manual --template=FILE --notes=FILE --screenshots=DIR --web-site=URL
 //                           --support=ADDRESS --output=FILE
+//   kivota_make_docs man-page --template=FILE --notes=FILE --web-site=URL --support=ADDRESS
+//                             --output=FILE
+//   kivota_make_docs bash-completion --notes=FILE --output=FILE
 //
 // The build runs it, so the switch and setting reference cannot fall behind the program. It fails,
-// writing nothing, when a setting or placeholder has no description, a description names something
-// the program does not have, or the template asks for something unknown.
+// writing nothing, when a switch, setting or placeholder has no description, a description names
+// something the program does not have, or the template asks for something unknown.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "docs/generator/bash_completion.h"
 #include "docs/generator/html_manual.h"
+#include "docs/generator/man_page.h"
 #include "docs/generator/notes.h"
 #include "docs/generator/reference.h"
 
@@ -68,43 +74,82 @@ int Fail(const std::vector<std::string>& problems) {
     return 1;
 }
 
-int WriteManual(const Options& options) {
-    std::vector<std::string> problems;
-    for (const char* name : {"template", "notes", "screenshots", "web-site", "support", "output"}) {
+// The options a command needs; the missing ones are added to `problems`.
+void RequireOptions(const Options& options, std::initializer_list<const char*> names,
+                    std::vector<std::string>& problems) {
+    for (const char* name : names) {
         if (!options.contains(name)) {
             problems.push_back(std::string("missing --") + name + "=");
         }
     }
+}
+
+// The reference with the notes' descriptions, and what the command writes from it.
+int WriteDocument(const Options& options, std::initializer_list<const char*> needed,
+                  const std::function<std::string(const Reference&, std::vector<std::string>&)>& write) {
+    std::vector<std::string> problems;
+    RequireOptions(options, needed, problems);
+    RequireOptions(options, {"notes", "output"}, problems);
     if (!problems.empty()) {
         return Fail(problems);
     }
     const Notes notes = ReadNotes(ReadText(options.at("notes"), problems), problems);
     const Reference reference = BuildReference(notes, problems);
-    std::string folder = options.at("screenshots");
-    if (!folder.ends_with('/')) {
-        folder += '/';
-    }
-    const ManualInputs inputs{ReadText(options.at("template"), problems), folder, options.at("web-site"),
-                              options.at("support")};
-    const std::string manual = WriteHtmlManual(reference, inputs, problems);
+    const std::string text = write(reference, problems);
     if (!problems.empty()) {
         return Fail(problems);
     }
-    if (!WriteText(options.at("output"), manual)) {
+    if (!WriteText(options.at("output"), text)) {
         return Fail({"cannot write " + options.at("output")});
     }
     return 0;
 }
 
+int WriteManual(const Options& options) {
+    return WriteDocument(options, {"template", "screenshots", "web-site", "support"},
+                         [&options](const Reference& reference, std::vector<std::string>& problems) {
+                             std::string folder = options.at("screenshots");
+                             if (!folder.ends_with('/')) {
+                                 folder += '/';
+                             }
+                             const ManualInputs inputs{ReadText(options.at("template"), problems), folder,
+                                                       options.at("web-site"), options.at("support")};
+                             return WriteHtmlManual(reference, inputs, problems);
+                         });
+}
+
+int WriteManPageFile(const Options& options) {
+    return WriteDocument(options, {"template", "web-site", "support"},
+                         [&options](const Reference& reference, std::vector<std::string>& problems) {
+                             const ManPageInputs inputs{ReadText(options.at("template"), problems),
+                                                        options.at("web-site"), options.at("support")};
+                             return WriteManPage(reference, inputs, problems);
+                         });
+}
+
+int WriteBashCompletionFile(const Options& options) {
+    return WriteDocument(options, {}, [](const Reference& reference, std::vector<std::string>&) {
+        return WriteBashCompletion(reference);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::map<std::string, std::function<int(const Options&)>> commands = {
+        {"manual", WriteManual},
+        {"man-page", WriteManPageFile},
+        {"bash-completion", WriteBashCompletionFile}};
     Options options;
-    if (argc < 2 || std::string(argv[1]) != "manual" || !ReadOptions(argc, argv, options)) {
+    const auto command = argc < 2 ? commands.end() : commands.find(argv[1]);
+    if (command == commands.end() || !ReadOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: kivota_make_docs manual --template=FILE --notes=FILE --screenshots=DIR "
-                     "--web-site=URL --support=ADDRESS --output=FILE\n");
+                     "--web-site=URL --support=ADDRESS --output=FILE\n"
+                     "       kivota_make_docs man-page --template=FILE --notes=FILE --web-site=URL "
+                     "--support=ADDRESS --output=FILE\n"
+                     "       kivota_make_docs bash-completion --notes=FILE --output=FILE\n");
         return 2;
     }
-    return WriteManual(options);
+    return command->second(options);
 }

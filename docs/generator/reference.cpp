@@ -164,9 +164,46 @@ std::string TakeNote(const Notes& notes, const std::string& key, std::set<std::s
 
 }  // namespace
 
+std::string ValueNameList(const SettingDoc& setting) {
+    std::string list;
+    for (const ValueNameDoc& value : setting.valueNames) {
+        list += (list.empty() ? "`" : ", `") + value.name + "` " + std::to_string(value.code);
+    }
+    return list;
+}
+
+std::string SwitchEffect(const SettingDoc& setting) {
+    std::string text = setting.description + " Sets `" + setting.Name() + "`";
+    if (!setting.fixedValue.empty()) {
+        text += " to " + setting.fixedValue;
+    }
+    if (!setting.alsoSets.empty()) {
+        text += " and `" + setting.alsoSets + "`";
+    }
+    text += ".";
+    if (!setting.valueNames.empty()) {
+        text += " Values, in any letter case: " + ValueNameList(setting) + ".";
+        if (setting.sharesNames) {
+            text += " The other names of the list it shares with other formats store their codes too.";
+        }
+        text += " Any other value stores 0.";
+    }
+    return text;
+}
+
 Reference BuildReference(const Notes& notes, std::vector<std::string>& problems) {
     Reference reference;
     std::set<std::string> used;
+    for (const RunControlSwitch& entry : RunControlSwitches()) {
+        RunControlDoc doc{entry.control, {}, std::string(entry.value), entry.firstOnly, {}};
+        for (std::string_view name : entry.names) {
+            if (!name.empty()) {
+                doc.names.emplace_back(name);
+            }
+        }
+        doc.description = TakeNote(notes, doc.names.back(), used, problems);
+        reference.runControl.push_back(std::move(doc));
+    }
     for (const SettingDef& setting : SettingsSchema()) {
         SettingDoc doc = DescribeSetting(setting);
         doc.description = TakeNote(notes, doc.Name(), used, problems);
@@ -178,13 +215,16 @@ Reference BuildReference(const Notes& notes, std::vector<std::string>& problems)
     }
     for (const auto& [key, text] : notes) {
         if (!used.contains(key)) {
-            problems.push_back("notes: " + key + " is not a setting or placeholder of the program");
+            problems.push_back("notes: " + key + " is not a switch, setting or placeholder of the program");
         }
     }
     reference.helpLines = HelpLines(kShortName);
     FormatCatalogue catalogue;
     catalogue.BuildFormatCatalogue();
     reference.inputExtensions = catalogue.AcceptedInputExtensions();
+    for (std::string_view format : EnabledOutputFormats()) {
+        reference.outputFormats.emplace_back(format);
+    }
     reference.outputBitDepths = catalogue.BitDepthList(EnabledOutputFormats().front());
     return reference;
 }

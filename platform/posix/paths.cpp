@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -20,6 +21,24 @@ size_t ExtensionDot(std::string_view name) {
         }
     }
     return std::string_view::npos;
+}
+
+// The installation's data folder for a program in `programFolder`: the build's path from the
+// program folder to the data folder, with its leading "../" steps taken on the folder's text. The
+// program folder comes from /proc/self/exe, which holds no links, so this names the same folder
+// the system would reach.
+std::string InstalledDataFolder(std::string_view programFolder) {
+    std::string_view relative = KIVOTA_DATA_FROM_PROGRAM;
+    while (relative.starts_with("../")) {
+        relative.remove_prefix(3);
+        programFolder.remove_suffix(1);
+        const size_t slash = programFolder.rfind('/');
+        if (slash == std::string_view::npos) {
+            return {};
+        }
+        programFolder = programFolder.substr(0, slash + 1);
+    }
+    return std::string(programFolder) + std::string(relative);
 }
 
 }  // namespace
@@ -46,8 +65,41 @@ std::string ProgramFile() {
 }
 
 std::string FindDataFile(const std::string& programFolder, const std::string& name) {
-    const std::string beside = programFolder + name;
-    return !programFolder.empty() && PathExists(beside) ? beside : std::string();
+    if (programFolder.empty()) {
+        return {};
+    }
+    if (const std::string beside = programFolder + name; PathExists(beside)) {
+        return beside;
+    }
+    const std::string installed = InstalledDataFolder(programFolder);
+    return !installed.empty() && PathExists(installed + name) ? installed + name : std::string();
+}
+
+std::string WorkingFolder() {
+    std::string folder(256, '\0');
+    while (!getcwd(folder.data(), folder.size())) {
+        if (errno != ERANGE || folder.size() >= (1u << 20)) {
+            return {};
+        }
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(folder.find('\0'));
+    // Linux marks a working directory that is out of the process's reach with "(unreachable)".
+    if (!folder.starts_with('/')) {
+        return {};
+    }
+    return folder.ends_with('/') ? folder : folder + '/';
+}
+
+std::string AbsoluteFolder(const std::string& folder) {
+    if (folder.starts_with('/')) {
+        return folder;
+    }
+    const std::string working = WorkingFolder();
+    if (working.empty()) {
+        return {};
+    }
+    return working + (folder.starts_with("./") ? folder.substr(2) : folder);
 }
 
 bool PathExists(const std::string& path) {

@@ -799,9 +799,10 @@ TEST(SingleInstanceTest, WithoutARuntimeFolderTheLockLivesInAPrivateFolder) {
     EXPECT_EQ(first.Finish("k"), 0);
 }
 
-// Relative output folders, and an input named without a folder, resolve against the program's
-// folder, not the working directory.
-class ProgramFolderTest : public testing::Test {
+// Relative output folders, and an input named without a folder, resolve against the working
+// directory, as with every command; nothing is written beside the program, which is copied into
+// a folder of its own here.
+class WorkingFolderTest : public testing::Test {
   protected:
     void SetUp() override {
         MakeFixtures(work);
@@ -817,23 +818,24 @@ class ProgramFolderTest : public testing::Test {
     TempFolder program;
 };
 
-TEST_F(ProgramFolderTest, RelativeOutputFolders) {
-    for (const std::string folder : {"out", "./out", "out/"}) {
-        std::filesystem::remove(program / "out/photo.bmp");
+TEST_F(WorkingFolderTest, RelativeOutputFolders) {
+    for (const std::string folder : {"out", "./out", "out/", "out/../out"}) {
+        std::filesystem::remove(work / "out/photo.bmp");
         const ProgramResult result = Run({"-q", "-d", "-i", work / "photo.dng", "-o", folder});
         EXPECT_EQ(SplitLines(result.out).at(1), "Output: " + folder);
-        EXPECT_GT(FileSize(program / "out/photo.bmp"), 0) << folder;
+        EXPECT_GT(FileSize(work / "out/photo.bmp"), 0) << folder;
+        EXPECT_EQ(FileSize(program / "out/photo.bmp"), -1) << folder;
     }
 }
 
-TEST_F(ProgramFolderTest, InputWithoutAFolderWritesBesideTheProgram) {
+TEST_F(WorkingFolderTest, InputWithoutAFolderWritesBesideItInTheWorkingFolder) {
     const ProgramResult result = Run({"-q", "-i", "photo.dng"});
     EXPECT_EQ(result.out, "");
-    EXPECT_GT(FileSize(program / "photo.bmp"), 0);
-    EXPECT_EQ(FileSize(work / "photo.bmp"), -1);
+    EXPECT_GT(FileSize(work / "photo.bmp"), 0);
+    EXPECT_EQ(FileSize(program / "photo.bmp"), -1);
 }
 
-TEST_F(ProgramFolderTest, HelpNamesTheProgramFile) {
+TEST_F(WorkingFolderTest, HelpNamesTheProgramFile) {
     std::filesystem::rename(program / "kivota", program / "convert.bin");
     const ProgramResult result =
         RunProgram(program / "convert.bin", {"-h"}, {{"XDG_RUNTIME_DIR=" + work.path()}});

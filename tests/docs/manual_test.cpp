@@ -4,6 +4,7 @@
 
 #include "app/settings_schema.h"
 #include "app/text.h"
+#include "cli/command_line.h"
 #include "docs/generator/html_manual.h"
 #include "docs/generator/notes.h"
 #include "docs/generator/reference.h"
@@ -41,6 +42,19 @@ TEST_F(BuiltManualTest, DocumentsEverySwitchOfTheSchema) {
         EXPECT_TRUE(withValue || withoutValue) << name;
     }
     EXPECT_GT(switches, 90);
+}
+
+TEST_F(BuiltManualTest, DocumentsEveryRunControlSwitch) {
+    for (const RunControlSwitch& entry : RunControlSwitches()) {
+        for (std::string_view name : entry.names) {
+            std::string usage(name);
+            if (!entry.value.empty()) {
+                usage += (name.starts_with("--") ? "=" : " ") + std::string(entry.value);
+            }
+            EXPECT_TRUE(name.empty() || manual.find("<code>" + usage + "</code>") != std::string::npos)
+                << usage;
+        }
+    }
 }
 
 TEST_F(BuiltManualTest, DocumentsEveryNamePlaceholderAndSetting) {
@@ -110,7 +124,7 @@ TEST(BuildReferenceTest, RefusesAMissingDescriptionAndOneOfSomethingUnknown) {
     EXPECT_EQ(problems,
               (std::vector<std::string>{
                   "notes: [Transform] Image Width is not described", "notes: %rnd% is not described",
-                  "notes: [Transform] Image Depth is not a setting or placeholder of the program"}));
+                  "notes: [Transform] Image Depth is not a switch, setting or placeholder of the program"}));
 }
 
 TEST(BuildReferenceTest, DescribesASwitchFromItsSchemaRow) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -219,6 +220,22 @@ TEST_F(ConversionTest, RunsThroughTheProgressWindow) {
     EXPECT_GT(FileSize(temp / "slow.bmp"), 0);
     // The folder given without its final separator is kept with one, first in the list.
     EXPECT_EQ(RecentOutputFolder(process.settings, 0), temp.path());
+}
+
+// A folder typed without a leading "/" is taken from the working directory, and remembered as
+// the folder it named there.
+TEST_F(ConversionTest, ARelativeFolderIsTakenFromTheWorkingDirectory) {
+    WriteDng(temp / "photo.dng", DngOptions{});
+    mkdir((temp / "out").c_str(), 0755);
+    const WorkingFolderChange change(temp.path());
+    SetInput(temp / "photo.dng");
+    SetOutputFolder("./out");
+    ProgressSeen seen;
+    WatchProgress(seen, window);
+    window.StartConversion();
+    EXPECT_EQ(seen.endTitle, "Conversion complete (1/1)");
+    EXPECT_GT(FileSize(temp / "out/photo.bmp"), 0);
+    EXPECT_EQ(RecentOutputFolder(process.settings, 0), temp / "out/");
 }
 
 TEST_F(ConversionTest, BreakingOffWithYesEndsAsStopped) {

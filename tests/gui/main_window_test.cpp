@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <functional>
 
 #include "app/setting_codes.h"
 #include "app/text_table.h"
@@ -211,6 +213,86 @@ TEST_F(MainWindowTest, RecentFoldersFillTheList) {
     process.run.outputFolder = "/b/";
     Window().Selection().RefreshOutputFolderList();
     EXPECT_EQ(FolderText(), "/b/");
+}
+
+// The options window as it opens over the main window: the page it shows, then closed by `close`.
+struct OptionsSeen {
+    std::string page;
+    bool modal = false;
+};
+
+void CloseNextOptionsWindow(OptionsSeen& seen, std::function<void(QWidget&)> close) {
+    WhileModal([&seen, close = std::move(close)] {
+        QWidget* options = QApplication::activeModalWidget();
+        if (!options || options->property(kWindowNumber).toInt() != 1) {
+            return false;
+        }
+        seen.page = FindControl<QLabel>(options, 15)->text().toStdString();
+        seen.modal = options->isModal();
+        close(*options);
+        return true;
+    });
+}
+
+void Cancel(QWidget& options) {
+    FindControl<QPushButton>(&options, 334)->click();
+}
+
+TEST_F(MainWindowTest, PreferencesOpenOnGeneralAndTheFormatButtonOnOutput) {
+    OptionsSeen seen;
+    CloseNextOptionsWindow(seen, Cancel);
+    Window().OnMenu(kMenuPreferences);
+    EXPECT_EQ(seen.page, "General");
+    EXPECT_TRUE(seen.modal);
+
+    CloseNextOptionsWindow(seen, Cancel);
+    Toolbar(3)->actions().front()->trigger();
+    EXPECT_EQ(seen.page, "Output");
+
+    // The next opening starts at General again.
+    CloseNextOptionsWindow(seen, Cancel);
+    Window().OnMenu(kMenuPreferences);
+    EXPECT_EQ(seen.page, "General");
+}
+
+TEST_F(MainWindowTest, OkInTheOptionsWindowRebuildsTheToolbarForANewIconSize) {
+    process.configPath = temp / "config.ini";
+    EXPECT_EQ(Toolbar(0)->iconSize(), QSize(32, 32));
+    QToolBar* before = Toolbar(0);
+    OptionsSeen seen;
+    CloseNextOptionsWindow(seen, [](QWidget& options) {
+        FindControl<QComboBox>(&options, 27)->setCurrentIndex(kUiSize16);
+        FindControl<QPushButton>(&options, 333)->click();
+    });
+    Window().OnMenu(kMenuPreferences);
+    EXPECT_EQ(process.settings.app.interface.uiSize, kUiSize16);
+    EXPECT_EQ(process.run.appearanceChange, kAppearanceUnchanged);
+    EXPECT_EQ(Toolbar(0)->iconSize(), QSize(16, 16));
+    EXPECT_NE(Toolbar(0), before);
+    EXPECT_FALSE(ReadBytes(temp / "config.ini").empty());
+}
+
+TEST_F(MainWindowTest, AThemeChangeRebuildsMenusToolbarsAndFieldButtons) {
+    Window();
+    QToolBar* toolbar = Toolbar(0);
+    QToolBar* fieldButton = Toolbar(3);
+    process.run.appearanceChange = kAppearanceTheme;
+    Window().ApplyAppearanceChange(0);
+    EXPECT_EQ(process.run.appearanceChange, kAppearanceUnchanged);
+    EXPECT_NE(Toolbar(0), toolbar);
+    EXPECT_NE(Toolbar(3), fieldButton);
+    EXPECT_EQ(Toolbar(3)->geometry(), QRect(Window().width() - 146, 99, 24, 24));
+    EXPECT_FALSE(Control<QToolButton>(8)->icon().isNull());
+}
+
+TEST_F(MainWindowTest, AnotherNumberOfRecentFoldersRefreshesTheList) {
+    process.settings.app.file.recentOutFolders = "/a/\t/b/\t/c/";
+    process.settings.conversion.advanced.outFoldersNumber = 2;
+    EXPECT_EQ(Control<QComboBox>(5)->count(), 2);
+    process.settings.conversion.advanced.outFoldersNumber = 3;
+    Window().ApplyAppearanceChange(0);
+    EXPECT_EQ(Control<QComboBox>(5)->count(), 3);
+    EXPECT_EQ(Control<QComboBox>(7)->currentIndex(), 0);
 }
 
 }  // namespace

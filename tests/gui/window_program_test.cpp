@@ -175,4 +175,13 @@ TEST_F(WindowProgramProcessTest, CaptureWritesBothPictures) {
     EXPECT_FALSE(PathExists(temp / "nowhere"));
 }
 
+TEST_F(WindowProgramProcessTest, CaptureWithoutAFolderWritesIntoTheWorkingDirectory) {
+    std::filesystem::create_directory(temp / "work");
+    ProgramOptions options = Options();
+    options.workingFolder = temp / "work";
+    EXPECT_EQ(RunProgram(KIVOTA_BINARY, {"-T"}, options).exitCode, 0);
+    EXPECT_GT(FileSize(temp / "work/kivota1.jpg"), 0);
+    EXPECT_GT(FileSize(temp / "work/kivota1x.jpg"), 0);
+}
+
 }  // namespace

@@ -20,6 +20,19 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
+WorkingFolderChange::WorkingFolderChange(const std::string& folder)
+    : m_previous(std::filesystem::current_path().string()) {
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+    EXPECT_FALSE(error) << folder;
+}
+
+WorkingFolderChange::~WorkingFolderChange() {
+    std::error_code error;
+    std::filesystem::current_path(m_previous, error);
+    EXPECT_FALSE(error) << m_previous;
+}
+
 void WriteBytes(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -19,5 +19,17 @@ class TempFolder {
     std::string m_path;
 };
 
+// Moves the test into another working directory, and back when it goes.
+class WorkingFolderChange {
+  public:
+    explicit WorkingFolderChange(const std::string& folder);
+    ~WorkingFolderChange();
+    WorkingFolderChange(const WorkingFolderChange&) = delete;
+    WorkingFolderChange& operator=(const WorkingFolderChange&) = delete;
+
+  private:
+    std::string m_previous;
+};
+
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);
