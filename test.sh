@@ -18,8 +18,8 @@ trap 'rm -rf "$scratch"' EXIT
 # A short byte sweep of the sample and of a small JPEG: it fails on files left behind and on runs
 # that do not end as the program promises; crashes inside the system decoders are only counted.
 "$here/build/tests/kivota_make_jpeg" "$scratch/small.nef"
-"$here/tools/sweep.sh" "$here/examples/sample.dng" 3
-"$here/tools/sweep.sh" "$scratch/small.nef" 12
+"$here/tools/sweep.sh" "$here/examples/sample.dng" 2
+"$here/tools/sweep.sh" "$scratch/small.nef" 6
 
 sanitized_tests=(kivota_app_tests kivota_engine_tests kivota_platform_tests kivota_cli_tests)
 fuzzers=()

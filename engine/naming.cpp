@@ -130,7 +130,8 @@ std::optional<std::string> BuildOutputPath(const ConversionSettings& settings, c
     if (folder.size() >= MaxPathBytes()) {
         return std::nullopt;
     }
-    const std::optional<std::string> name = ExpandFileNameMask(settings, run, file, MaxPathBytes() - folder.size());
+    const std::optional<std::string> name =
+        ExpandFileNameMask(settings, run, file, MaxPathBytes() - folder.size());
     if (!name || !NamesFitTheFileSystem(*name)) {
         return std::nullopt;
     }

@@ -17,10 +17,10 @@ enum class FileFailure {
 struct FileResult {
     bool converted = false;                   // the output file was written
     FileFailure failure = FileFailure::None;  // why not
-    int32_t sourceBitDepth = 0;  // bits per pixel as loaded; 0 when nothing could be loaded
-    ImageSize resized{};         // the size right after the resize stage
-    int32_t outputBitDepth = 0;  // the depth chosen for the file; the run's when none was chosen
-    std::string outputPath;      // the file written or attempted; empty when nothing was loaded
+    int32_t sourceBitDepth = 0;               // bits per pixel as loaded; 0 when nothing could be loaded
+    ImageSize resized{};                      // the size right after the resize stage
+    int32_t outputBitDepth = 0;               // the depth chosen for the file; the run's when none was chosen
+    std::string outputPath;                   // the file written or attempted; empty when nothing was loaded
 };
 
 // Converts one input file into one output file: loads it, runs every stage in order, names the

@@ -39,8 +39,9 @@ TEST(ConsoleRunTest, RunningOutOfMemoryFailsTheFile) {
         },
         32 << 20);
     EXPECT_EQ(copy.exitCode, 0);
-    EXPECT_EQ(SplitLines(copy.out), (Lines{"Preparing...", "Importing...", "Import complete, new files added: 1",
-                                           "Converting...", "Conversion stopped"}));
+    EXPECT_EQ(SplitLines(copy.out),
+              (Lines{"Preparing...", "Importing...", "Import complete, new files added: 1", "Converting...",
+                     "Conversion stopped"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 

@@ -70,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                              "CD.bmp"}));
 
 TEST(FileNameMaskTest, DatePlaceholdersHaveTheirWidths) {
-    const std::string name =
-        ExpandFileNameMask(WithMask("%yyyy%-%mm%-%dd% %hh%.%ii%.%ss%"), NamingRun(), FileFor("/in/x.nef"), kRoom)
-            .value_or("none");
+    const std::string name = ExpandFileNameMask(WithMask("%yyyy%-%mm%-%dd% %hh%.%ii%.%ss%"), NamingRun(),
+                                                FileFor("/in/x.nef"), kRoom)
+                                 .value_or("none");
     EXPECT_TRUE(std::regex_match(name, std::regex(R"(\d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d)"))) << name;
 }
 
@@ -100,8 +100,8 @@ TEST(FileNameMaskTest, ExpansionStopsOnceTheNameIsLongerThanItMayBe) {
     EXPECT_EQ(whole->size(), 91741u);
     EXPECT_EQ(ExpandFileNameMask(WithMask("%filename%"), NamingRun(), FileFor(input), 91740), std::nullopt);
     // A mask that asks for terabytes stops as early.
-    EXPECT_EQ(ExpandFileNameMask(WithMask(std::string(16 << 20, 'x') + "%filename%"), NamingRun(), FileFor(input),
-                                 4000),
+    EXPECT_EQ(ExpandFileNameMask(WithMask(std::string(16 << 20, 'x') + "%filename%"), NamingRun(),
+                                 FileFor(input), 4000),
               std::nullopt);
     EXPECT_EQ(ExpandFileNameMask(WithMask(std::string(1 << 20, 'x')), NamingRun(), FileFor(input), 4000),
               std::nullopt);
@@ -126,7 +126,8 @@ class OutputPathLengthTest : public testing::TestWithParam<LengthCase> {};
 
 // Each name in the path may be as long as the file system takes, and the path as a whole too.
 TEST_P(OutputPathLengthTest, NoPathLongerThanTheFileSystemTakes) {
-    const std::optional<std::string> path = BuildOutputPath(WithMask(GetParam().mask), NamingRun(), FileFor("/in/x.nef"));
+    const std::optional<std::string> path =
+        BuildOutputPath(WithMask(GetParam().mask), NamingRun(), FileFor("/in/x.nef"));
     EXPECT_EQ(path.has_value(), GetParam().fits);
 }
 
@@ -141,13 +142,13 @@ std::string MaskFillingThePath(size_t extra) {
     return mask + std::string(length - mask.size(), 'x');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, OutputPathLengthTest,
-    testing::Values(LengthCase{std::string(MaxNameBytes() - 4, 'n') + ".%ext%", true},
-                    LengthCase{std::string(MaxNameBytes() - 3, 'n') + ".%ext%", false},
-                    LengthCase{"sub/" + std::string(MaxNameBytes(), 'n'), true},
-                    LengthCase{std::string(MaxNameBytes() + 1, 'n') + "/x", false},
-                    LengthCase{MaskFillingThePath(0), true}, LengthCase{MaskFillingThePath(1), false}));
+INSTANTIATE_TEST_SUITE_P(Limits, OutputPathLengthTest,
+                         testing::Values(LengthCase{std::string(MaxNameBytes() - 4, 'n') + ".%ext%", true},
+                                         LengthCase{std::string(MaxNameBytes() - 3, 'n') + ".%ext%", false},
+                                         LengthCase{"sub/" + std::string(MaxNameBytes(), 'n'), true},
+                                         LengthCase{std::string(MaxNameBytes() + 1, 'n') + "/x", false},
+                                         LengthCase{MaskFillingThePath(0), true},
+                                         LengthCase{MaskFillingThePath(1), false}));
 
 struct InsideCase {
     const char* path;

@@ -16,13 +16,13 @@ namespace {
 using namespace std::string_literals;
 
 std::vector<std::string> Seeds() {
-    return {"%filename%.%ext%\0/in/IMG_0042.CR2"s,
-            "%FILENAME[U]%_%EXT[T]%_%n%_%rnd%\0/in/\xC3\xA9t\xC3\xA9.nef"s,
-            "../%filename[l]%/%yyyy%-%mm%-%dd% %hh%%ii%%ss%\0/in/day%n%.cr2"s,
-            "%filename[t]%%width%x%height%@%bpp%\0/in/AB\xC0\x80"
-            "CD.nef"s,
-            // Each step of the expansion multiplies a name made of placeholders.
-            "%filename%-%filename%\0/in/%filename[u]%%filename[u]%%filename[l]%%filename[l]%%filename[t]%%filename[t]%.dng"s};
+    return {
+        "%filename%.%ext%\0/in/IMG_0042.CR2"s, "%FILENAME[U]%_%EXT[T]%_%n%_%rnd%\0/in/\xC3\xA9t\xC3\xA9.nef"s,
+        "../%filename[l]%/%yyyy%-%mm%-%dd% %hh%%ii%%ss%\0/in/day%n%.cr2"s,
+        "%filename[t]%%width%x%height%@%bpp%\0/in/AB\xC0\x80"
+        "CD.nef"s,
+        // Each step of the expansion multiplies a name made of placeholders.
+        "%filename%-%filename%\0/in/%filename[u]%%filename[u]%%filename[l]%%filename[l]%%filename[t]%%filename[t]%.dng"s};
 }
 
 bool HasNul(std::string_view text) {

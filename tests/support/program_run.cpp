@@ -67,7 +67,8 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
     std::vector<std::string> argv{program};
     // The shell sets the limit (in KiB) and becomes the program.
     if (options.addressSpaceBytes > 0) {
-        argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(options.addressSpaceBytes / 1024) + " && exec \"$0\" \"$@\"",
+        argv = {"/bin/sh", "-c",
+                "ulimit -v " + std::to_string(options.addressSpaceBytes / 1024) + " && exec \"$0\" \"$@\"",
                 program};
     }
     argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -21,7 +21,7 @@ struct ProgramOptions {
     std::vector<std::string> unset = {};
     std::string input = {};          // standard input, then end of file
     std::string workingFolder = {};  // empty: the test's own
-    size_t addressSpaceBytes = 0;     // the most address space the program may take; 0: no limit
+    size_t addressSpaceBytes = 0;    // the most address space the program may take; 0: no limit
 };
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
