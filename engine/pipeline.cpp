@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -65,16 +66,35 @@ bool SaveWithLibrary(const Bitmap& image, const std::string& path, const RunStat
     return saved && closed && output.Commit(ReplacingFile::Flush::No);
 }
 
-bool Save(const Bitmap& image, const FileResult& file, const StageContext& context) {
+// The system's reason a file the loaders could not read cannot even be opened; 0 when it can be
+// (it is then no image they know).
+int OpenError(const std::string& path) {
+    errno = 0;
+    InputFile probe;
+    return probe.Open(path) ? 0 : errno;
+}
+
+// Writes the image under file.outputPath; on failure records why in `file`.
+void Save(const Bitmap& image, FileResult& file, const StageContext& context) {
     const RunState& run = context.run;
-    if (!image || IsSameFile(std::string(context.inputPath), file.outputPath)) {
-        return false;
+    if (!image) {
+        file.failure = FileFailure::ImageLost;
+        return;
     }
-    if (run.outputFormat == "bmp" && file.outputBitDepth == 8 &&
-        context.settings.output.bmpColorTable == kColorTableExact) {
-        return WriteExactPaletteBmp(image, file.outputPath, context.settings, run);
+    if (IsSameFile(std::string(context.inputPath), file.outputPath)) {
+        file.failure = FileFailure::OutputIsInput;
+        return;
     }
-    return SaveWithLibrary(image, file.outputPath, run);
+    // The writers report failure only; the system's reason is what the failing call left in errno.
+    errno = 0;
+    const bool exactPalette = run.outputFormat == "bmp" && file.outputBitDepth == 8 &&
+                              context.settings.output.bmpColorTable == kColorTableExact;
+    const bool written = exactPalette ? WriteExactPaletteBmp(image, file.outputPath, context.settings, run)
+                                      : SaveWithLibrary(image, file.outputPath, run);
+    if (!written) {
+        file.failure = FileFailure::OutputNotWritten;
+        file.systemError = errno;
+    }
 }
 
 // The conversion itself, filling in `file` as it goes.
@@ -85,6 +105,8 @@ void Convert(const std::string& inputPath, const StageContext& runContext, FileR
     Bitmap image = LoadInputImage(inputPath, context.settings);
     file.sourceBitDepth = context.sourceBitDepth = BitsPerPixel(image);
     if (Width(image) == 0 || Height(image) == 0) {
+        file.failure = FileFailure::UnreadableInput;
+        file.systemError = OpenError(inputPath);
         return;
     }
     image = RunStages(kSizingStages, std::move(image), context);
@@ -103,8 +125,11 @@ void Convert(const std::string& inputPath, const StageContext& runContext, FileR
     file.outputPath = std::move(*outputPath);
     // A mask from a profile or the command line must not reach outside the output folder.
     if (StaysInsideFolder(file.outputPath, OutputFolderFor(context.settings, context.run))) {
-        file.converted = Save(image, file, context);
+        Save(image, file, context);
+    } else {
+        file.failure = FileFailure::OutputOutsideFolder;
     }
+    file.converted = file.failure == FileFailure::None;
 }
 
 }  // namespace

@@ -5,22 +5,28 @@
 
 #include "engine/stage.h"
 
-// Why an input file gave no output file, where the pipeline knows more than that it failed.
+// Why an input file gave no output file.
 enum class FileFailure {
     None,
-    NameTooLong,    // the expanded mask makes a name or path longer than the file system takes
-    OutOfMemory,    // memory ran out on the way
-    InternalError,  // anything else thrown on the way
+    UnreadableInput,      // the input is no image the loaders can read, or cannot be opened
+    ImageLost,            // a stage could not make its image (too large or too small, too little memory)
+    NameTooLong,          // the expanded mask makes a name or path longer than the file system takes
+    OutputIsInput,        // the output name names the input file itself
+    OutputOutsideFolder,  // the name mask leads outside the output folder
+    OutputNotWritten,     // the output file could not be written
+    OutOfMemory,          // memory ran out on the way
+    InternalError,        // anything else thrown on the way
 };
 
 // What became of one input file.
 struct FileResult {
     bool converted = false;                   // the output file was written
     FileFailure failure = FileFailure::None;  // why not
-    int32_t sourceBitDepth = 0;               // bits per pixel as loaded; 0 when nothing could be loaded
-    ImageSize resized{};                      // the size right after the resize stage
-    int32_t outputBitDepth = 0;               // the depth chosen for the file; the run's when none was chosen
-    std::string outputPath;                   // the file written or attempted; empty when nothing was loaded
+    int systemError = 0;         // the system's error number behind the failure; 0 when it gave none
+    int32_t sourceBitDepth = 0;  // bits per pixel as loaded; 0 when nothing could be loaded
+    ImageSize resized{};         // the size right after the resize stage
+    int32_t outputBitDepth = 0;  // the depth chosen for the file; the run's when none was chosen
+    std::string outputPath;      // the file written or attempted; empty when nothing was loaded
 };
 
 // Converts one input file into one output file: loads it, runs every stage in order, names the
