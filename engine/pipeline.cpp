@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
+#include <optional>
 
 #include "app/setting_codes.h"
 #include "engine/bmp_writer.h"
@@ -79,8 +81,13 @@ int OpenError(const std::string& path) {
 // output folder or names the input; records in `file` what became of it.
 template <typename Write>
 void NameAndWrite(FileResult& file, const StageContext& context, bool imageLost, Write write) {
-    file.outputPath = BuildOutputPath(context.settings, context.run,
-                                      {context.inputPath, file.outputBitDepth, file.resized});
+    std::optional<std::string> outputPath = BuildOutputPath(
+        context.settings, context.run, {context.inputPath, file.outputBitDepth, file.resized});
+    if (!outputPath) {
+        file.failure = FileFailure::NameTooLong;
+        return;
+    }
+    file.outputPath = std::move(*outputPath);
     // A mask from a profile or the command line must not reach outside the output folder.
     if (!StaysInsideFolder(file.outputPath, OutputFolderFor(context.settings, context.run))) {
         file.failure = FileFailure::OutputOutsideFolder;
@@ -135,12 +142,10 @@ void RecordUnreadable(const std::string& inputPath, FileResult& file) {
     file.systemError = OpenError(inputPath);
 }
 
-}  // namespace
-
-FileResult ConvertFile(const std::string& inputPath, const StageContext& runContext) {
+// The conversion itself, filling in `file` as it goes.
+void Convert(const std::string& inputPath, const StageContext& runContext, FileResult& file) {
     StageContext context = runContext;
     context.inputPath = inputPath;
-    FileResult file;
     file.outputBitDepth = context.run.outputBitDepth;
     InputImage input = LoadInputImage(inputPath, context.settings,
                                       [&context](int bits) { return DirectFileDepth(context, bits); });
@@ -152,13 +157,11 @@ FileResult ConvertFile(const std::string& inputPath, const StageContext& runCont
     } else {
         ConvertBitmap(std::move(input.bitmap), context, file);
     }
-    return file;
 }
 
-FileResult ConvertFileWithLibrary(const std::string& inputPath, const StageContext& runContext) {
+void ConvertWithLibrary(const std::string& inputPath, const StageContext& runContext, FileResult& file) {
     StageContext context = runContext;
     context.inputPath = inputPath;
-    FileResult file;
     file.outputBitDepth = context.run.outputBitDepth;
     Bitmap image = LoadInputImageWithLibrary(inputPath, context.settings);
     file.sourceBitDepth = context.sourceBitDepth = BitsPerPixel(image);
@@ -167,5 +170,29 @@ FileResult ConvertFileWithLibrary(const std::string& inputPath, const StageConte
     } else {
         ConvertBitmap(std::move(image), context, file);
     }
+}
+
+// Runs one of the conversions; running out of memory, or any other exception, fails the file.
+template <typename Conversion>
+FileResult RunConversion(Conversion convert) noexcept {
+    FileResult file;
+    // What was built on the way is released as the exception passes; the run goes on.
+    try {
+        convert(file);
+    } catch (const std::bad_alloc&) {
+        file.failure = FileFailure::OutOfMemory;
+    } catch (...) {
+        file.failure = FileFailure::InternalError;
+    }
     return file;
+}
+
+}  // namespace
+
+FileResult ConvertFile(const std::string& inputPath, const StageContext& context) noexcept {
+    return RunConversion([&](FileResult& file) { Convert(inputPath, context, file); });
+}
+
+FileResult ConvertFileWithLibrary(const std::string& inputPath, const StageContext& context) noexcept {
+    return RunConversion([&](FileResult& file) { ConvertWithLibrary(inputPath, context, file); });
 }
