@@ -296,5 +296,8 @@ DecodeOutcome DecodeRaw(int file, const RawRequest& request, PixelDestination& d
         return RawDecode(file).Run(request, destination);
     } catch (const std::exception& e) {
         return Refused(e.what());
+    } catch (...) {
+        // LibRaw throws its own error codes (LibRaw_exceptions), for one when memory runs out.
+        return Refused("LibRaw gave up on the file");
     }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/text_table.h"
+#include "engine/decoders.h"
 #include "tests/support/dng_writer.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
@@ -20,7 +21,13 @@ TEST(ConsoleRunTest, RunningOutOfMemoryFailsTheFile) {
         GTEST_SKIP() << "AddressSanitizer takes more address space than any limit";
     }
     TempFolder dir;
-    WriteDng(dir / "photo.dng", DngOptions{});
+    // The memory is to run out in the naming: the decoder module is loaded before the limit, and a
+    // preview spares the load LibRaw's development, whose OpenMP worker threads end the whole
+    // process when their memory runs out.
+    ASSERT_TRUE(LoadDecoderModule());
+    DngOptions withPreview;
+    withPreview.preview = DngPreview{8, 6, {200, 100, 50}};
+    WriteDng(dir / "photo.dng", withPreview);
     ProcessRecords process;
     ResetRunState(process.run);
     ApplyDefaultSettings(process.settings, true);
