@@ -8,6 +8,7 @@
 #include "engine/encoding.h"
 #include "engine/load_input.h"
 #include "engine/naming.h"
+#include "engine/rle8_bmp.h"
 #include "platform/files.h"
 
 namespace {
@@ -71,6 +72,10 @@ bool Save(const Bitmap& image, const FileResult& file, const StageContext& conte
     if (run.outputFormat == "bmp" && file.outputBitDepth == 8 &&
         context.settings.output.bmpColorTable == kColorTableExact) {
         return WriteExactPaletteBmp(image, file.outputPath, context.settings, run);
+    }
+    if (run.outputFormatId == FIF_BMP && (run.outputSaveFlags & BMP_SAVE_RLE) != 0 &&
+        BitsPerPixel(image) == 8) {
+        return WriteRle8Bmp(image, file.outputPath);
     }
     return SaveWithLibrary(image, file.outputPath, run);
 }

@@ -11,6 +11,11 @@ struct BitmapDeleter {
 };
 using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 
+struct MemoryStreamCloser {
+    void operator()(FIMEMORY* stream) const { FreeImage_CloseMemory(stream); }
+};
+using MemoryStream = std::unique_ptr<FIMEMORY, MemoryStreamCloser>;
+
 inline int BitsPerPixel(const Bitmap& image) {
     return image ? static_cast<int>(FreeImage_GetBPP(image.get())) : 0;
 }
