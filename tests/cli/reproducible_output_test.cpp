@@ -28,10 +28,13 @@ constexpr bool kOwnAllocator = false;
 
 const std::filesystem::path kSamples = std::filesystem::path(KIVOTA_TEST_DATA) / "../../shared/fixtures/raw";
 
+constexpr int kDngLosslessJpeg = 7;
+
 enum class Input {
     Dng,             // a DNG writer's file: a scene, and a preview of it
     DngCutShort,     // the same, its pixel data ending halfway
     DngWithoutData,  // the same, ending where its pixel data should begin
+    DngNotLossless,  // the same, saying its uncompressed pixel data is lossless JPEG
     Canon,           // the shared real camera files
     Kodak,
     KodakCutShort,  // the Kodak file cut off after two thirds
@@ -47,7 +50,7 @@ std::ostream& operator<<(std::ostream& out, const ReproducibleCase& c) {
 }
 
 bool IsDamaged(Input input) {
-    return input == Input::DngCutShort || input == Input::DngWithoutData || input == Input::KodakCutShort;
+    return input != Input::Dng && input != Input::Canon && input != Input::Kodak;
 }
 
 DngOptions SceneDng() {
@@ -74,7 +77,7 @@ std::string SampleBytes(const char* name) {
 
 // The input's bytes; empty when a shared sample is not there.
 std::string InputBytes(Input input) {
-    const DngOptions dng = SceneDng();
+    DngOptions dng = SceneDng();
     const size_t pixelBytes = static_cast<size_t>(dng.width) * dng.height * 2;
     std::string bytes;
     switch (input) {
@@ -86,6 +89,9 @@ std::string InputBytes(Input input) {
         case Input::DngWithoutData:
             bytes = MakeDng(dng);
             return bytes.substr(0, bytes.size() - pixelBytes);
+        case Input::DngNotLossless:
+            dng.compression = kDngLosslessJpeg;
+            return MakeDng(dng);
         case Input::Canon:
             return SampleBytes("Canon_G2_CRW_0304.CRW");
         case Input::Kodak:
@@ -158,8 +164,11 @@ TEST_P(ReproducibleOutputTest, IsTheSameWhateverTheHeapHeld) {
         switches.push_back(s);
     }
 
-    const Outputs first = Convert(dir, input, "first", switches, 85);
-    const Outputs second = Convert(dir, input, "second", switches, 170);
+    // glibc fills new blocks with the complement of the value: 0x0A and 0x15, which as 16-bit raw
+    // samples (2570 and 5397) lie inside a 12- to 14-bit camera's range, so that a raw buffer left
+    // unwritten gives different pixels rather than white in both runs.
+    const Outputs first = Convert(dir, input, "first", switches, 0xF5);
+    const Outputs second = Convert(dir, input, "second", switches, 0xEA);
     if (!IsDamaged(c.input)) {
         EXPECT_EQ(first.size(), 1u) << "a sound file converts";
     }
@@ -174,11 +183,12 @@ TEST_P(ReproducibleOutputTest, IsTheSameWhateverTheHeapHeld) {
     }
 }
 
-constexpr Input kAllInputs[] = {Input::Dng,   Input::DngCutShort, Input::DngWithoutData,
-                                Input::Canon, Input::Kodak,       Input::KodakCutShort};
+constexpr Input kAllInputs[] = {
+    Input::Dng,   Input::DngCutShort, Input::DngWithoutData, Input::DngNotLossless,
+    Input::Canon, Input::Kodak,       Input::KodakCutShort};
 
 const char* InputName(Input input) {
-    constexpr const char* kNames[] = {"Dng",   "DngCutShort", "DngWithoutData",
+    constexpr const char* kNames[] = {"Dng",   "DngCutShort", "DngWithoutData", "DngNotLossless",
                                       "Canon", "Kodak",       "KodakCutShort"};
     return kNames[static_cast<int>(input)];
 }
