@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "app/setting_codes.h"
@@ -64,11 +65,17 @@ bool SaveWithLibrary(const Bitmap& image, const std::string& path, const RunStat
     return saved && closed && output.Commit(ReplacingFile::Flush::No);
 }
 
-bool Save(const Bitmap& image, const FileResult& file, const StageContext& context) {
+// The system's reason a file the loaders could not read cannot even be opened; 0 when it can be
+// (it is then no image they know).
+int OpenError(const std::string& path) {
+    errno = 0;
+    InputFile probe;
+    return probe.Open(path) ? 0 : errno;
+}
+
+// The exact-palette writer, the RLE8 writer or the library's save, as the run asks.
+bool WriteImage(const Bitmap& image, const FileResult& file, const StageContext& context) {
     const RunState& run = context.run;
-    if (!image || IsSameFile(std::string(context.inputPath), file.outputPath)) {
-        return false;
-    }
     if (run.outputFormat == "bmp" && file.outputBitDepth == 8 &&
         context.settings.output.bmpColorTable == kColorTableExact) {
         return WriteExactPaletteBmp(image, file.outputPath, context.settings, run);
@@ -78,6 +85,24 @@ bool Save(const Bitmap& image, const FileResult& file, const StageContext& conte
         return WriteRle8Bmp(image, file.outputPath);
     }
     return SaveWithLibrary(image, file.outputPath, run);
+}
+
+// Writes the image under file.outputPath; on failure records why in `file`.
+void Save(const Bitmap& image, FileResult& file, const StageContext& context) {
+    if (!image) {
+        file.failure = FileFailure::ImageLost;
+        return;
+    }
+    if (IsSameFile(std::string(context.inputPath), file.outputPath)) {
+        file.failure = FileFailure::OutputIsInput;
+        return;
+    }
+    // The writers report failure only; the system's reason is what the failing call left in errno.
+    errno = 0;
+    if (!WriteImage(image, file, context)) {
+        file.failure = FileFailure::OutputNotWritten;
+        file.systemError = errno;
+    }
 }
 
 }  // namespace
@@ -90,6 +115,8 @@ FileResult ConvertFile(const std::string& inputPath, const StageContext& runCont
     Bitmap image = LoadInputImage(inputPath, context.settings);
     file.sourceBitDepth = context.sourceBitDepth = BitsPerPixel(image);
     if (Width(image) == 0 || Height(image) == 0) {
+        file.failure = FileFailure::UnreadableInput;
+        file.systemError = OpenError(inputPath);
         return file;
     }
     image = RunStages(kSizingStages, std::move(image), context);
@@ -103,7 +130,10 @@ FileResult ConvertFile(const std::string& inputPath, const StageContext& runCont
         BuildOutputPath(context.settings, context.run, {inputPath, file.outputBitDepth, file.resized});
     // A mask from a profile or the command line must not reach outside the output folder.
     if (StaysInsideFolder(file.outputPath, OutputFolderFor(context.settings, context.run))) {
-        file.converted = Save(image, file, context);
+        Save(image, file, context);
+    } else {
+        file.failure = FileFailure::OutputOutsideFolder;
     }
+    file.converted = file.failure == FileFailure::None;
     return file;
 }

@@ -5,9 +5,21 @@
 
 #include "engine/stage.h"
 
+// Why an input file gave no output file.
+enum class FileFailure {
+    None,
+    UnreadableInput,      // the input is no image the loaders can read, or cannot be opened
+    ImageLost,            // a stage could not make its image (too large or too small, too little memory)
+    OutputIsInput,        // the output name names the input file itself
+    OutputOutsideFolder,  // the name mask leads outside the output folder
+    OutputNotWritten,     // the output file could not be written
+};
+
 // What became of one input file.
 struct FileResult {
-    bool converted = false;      // the output file was written
+    bool converted = false;                   // the output file was written
+    FileFailure failure = FileFailure::None;  // why not
+    int systemError = 0;         // the system's error number behind the failure; 0 when it gave none
     int32_t sourceBitDepth = 0;  // bits per pixel as loaded; 0 when nothing could be loaded
     ImageSize resized{};         // the size right after the resize stage
     int32_t outputBitDepth = 0;  // the depth chosen for the file; the run's when none was chosen

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <tuple>
 
@@ -68,6 +69,7 @@ class ConvertFileTest : public testing::Test {
 
 TEST_F(ConvertFileTest, ConvertsWithEveryStageOff) {
     ASSERT_TRUE(Convert(Dng()));
+    EXPECT_EQ(result.failure, FileFailure::None);
     EXPECT_EQ(result.outputPath, temp / "photo.bmp");
     EXPECT_EQ(result.sourceBitDepth, 24);
     EXPECT_EQ(result.resized.width, 40);
@@ -90,8 +92,13 @@ TEST_F(ConvertFileTest, RecordsTheSizeAfterResizing) {
 
 TEST_F(ConvertFileTest, MissingOrEmptyInputWritesNothing) {
     EXPECT_FALSE(Convert(temp / "missing.nef"));
+    EXPECT_EQ(result.failure, FileFailure::UnreadableInput);
+    EXPECT_EQ(result.systemError, ENOENT);
     WriteBytes(temp / "empty.nef", "");
     EXPECT_FALSE(Convert(temp / "empty.nef"));
+    // It opens; it is just no image.
+    EXPECT_EQ(result.failure, FileFailure::UnreadableInput);
+    EXPECT_EQ(result.systemError, 0);
     EXPECT_EQ(result.sourceBitDepth, 0);
     EXPECT_EQ(result.outputPath, "");
     EXPECT_EQ(result.outputBitDepth, run.outputBitDepth);
@@ -102,6 +109,17 @@ TEST_F(ConvertFileTest, MissingOutputFolderFails) {
     run.outputFolder = temp / "nowhere/";
     EXPECT_FALSE(Convert(Dng()));
     EXPECT_EQ(result.outputPath, temp / "nowhere/photo.bmp");
+    EXPECT_EQ(result.failure, FileFailure::OutputNotWritten);
+    EXPECT_EQ(result.systemError, ENOENT);
+}
+
+TEST_F(ConvertFileTest, AFolderInTheOutputsPlaceFailsWithTheSystemsReason) {
+    std::filesystem::create_directory(temp / "photo.bmp");
+    EXPECT_FALSE(Convert(Dng()));
+    EXPECT_EQ(result.failure, FileFailure::OutputNotWritten);
+    EXPECT_EQ(result.systemError, EISDIR);
+    EXPECT_TRUE(IsFolder(temp / "photo.bmp"));
+    EXPECT_EQ(Leftovers({"photo.dng", "photo.bmp"}), std::vector<std::string>{});
 }
 
 TEST_F(ConvertFileTest, NeverOverwritesItsOwnInput) {
@@ -109,6 +127,7 @@ TEST_F(ConvertFileTest, NeverOverwritesItsOwnInput) {
     const std::string before = ReadBytes(input);
     settings.advanced.filenameMask = "%filename%.dng";
     EXPECT_FALSE(Convert(input));
+    EXPECT_EQ(result.failure, FileFailure::OutputIsInput);
     EXPECT_EQ(ReadBytes(input), before);
     EXPECT_EQ(Leftovers({"photo.dng"}), std::vector<std::string>{});
 }
@@ -126,6 +145,7 @@ TEST_F(ConvertFileTest, AFailingStageKeepsAnExistingOutput) {
     wide.height = 24;
     WriteDng(temp / "photo.dng", wide);
     EXPECT_FALSE(Convert(temp / "photo.dng"));
+    EXPECT_EQ(result.failure, FileFailure::ImageLost);
     EXPECT_EQ(ReadBytes(temp / "photo.bmp"), "an older conversion");
     EXPECT_EQ(Leftovers({"photo.dng", "photo.bmp"}), std::vector<std::string>{});
 }
