@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
+#include <optional>
 
 #include "app/setting_codes.h"
 #include "engine/encoding.h"
@@ -105,19 +107,17 @@ void Save(const Bitmap& image, FileResult& file, const StageContext& context) {
     }
 }
 
-}  // namespace
-
-FileResult ConvertFile(const std::string& inputPath, const StageContext& runContext) {
+// The conversion itself, filling in `file` as it goes.
+void Convert(const std::string& inputPath, const StageContext& runContext, FileResult& file) {
     StageContext context = runContext;
     context.inputPath = inputPath;
-    FileResult file;
     file.outputBitDepth = context.run.outputBitDepth;
     Bitmap image = LoadInputImage(inputPath, context.settings);
     file.sourceBitDepth = context.sourceBitDepth = BitsPerPixel(image);
     if (Width(image) == 0 || Height(image) == 0) {
         file.failure = FileFailure::UnreadableInput;
         file.systemError = OpenError(inputPath);
-        return file;
+        return;
     }
     image = RunStages(kSizingStages, std::move(image), context);
     file.resized = context.resized = SizeOf(image);
@@ -126,8 +126,13 @@ FileResult ConvertFile(const std::string& inputPath, const StageContext& runCont
     if (image) {
         file.outputBitDepth = ChosenBitDepth(context);
     }
-    file.outputPath =
+    std::optional<std::string> outputPath =
         BuildOutputPath(context.settings, context.run, {inputPath, file.outputBitDepth, file.resized});
+    if (!outputPath) {
+        file.failure = FileFailure::NameTooLong;
+        return;
+    }
+    file.outputPath = std::move(*outputPath);
     // A mask from a profile or the command line must not reach outside the output folder.
     if (StaysInsideFolder(file.outputPath, OutputFolderFor(context.settings, context.run))) {
         Save(image, file, context);
@@ -135,5 +140,19 @@ FileResult ConvertFile(const std::string& inputPath, const StageContext& runCont
         file.failure = FileFailure::OutputOutsideFolder;
     }
     file.converted = file.failure == FileFailure::None;
+}
+
+}  // namespace
+
+FileResult ConvertFile(const std::string& inputPath, const StageContext& context) noexcept {
+    FileResult file;
+    // What was built on the way is released as the exception passes; the run goes on.
+    try {
+        Convert(inputPath, context, file);
+    } catch (const std::bad_alloc&) {
+        file.failure = FileFailure::OutOfMemory;
+    } catch (...) {
+        file.failure = FileFailure::InternalError;
+    }
     return file;
 }

@@ -10,9 +10,12 @@ enum class FileFailure {
     None,
     UnreadableInput,      // the input is no image the loaders can read, or cannot be opened
     ImageLost,            // a stage could not make its image (too large or too small, too little memory)
+    NameTooLong,          // the expanded mask makes a name or path longer than the file system takes
     OutputIsInput,        // the output name names the input file itself
     OutputOutsideFolder,  // the name mask leads outside the output folder
     OutputNotWritten,     // the output file could not be written
+    OutOfMemory,          // memory ran out on the way
+    InternalError,        // anything else thrown on the way
 };
 
 // What became of one input file.
@@ -30,5 +33,6 @@ struct FileResult {
 // output from the mask and saves it. `context` holds the run's values; the file's own are filled
 // in here. A failed save leaves no partial file and keeps an existing file of that name, and an
 // output path naming the input file itself, or a name that leaves the output folder, fails
-// instead of writing.
-FileResult ConvertFile(const std::string& inputPath, const StageContext& context);
+// instead of writing. Nothing is thrown: running out of memory, or any other exception, fails
+// the file.
+FileResult ConvertFile(const std::string& inputPath, const StageContext& context) noexcept;

@@ -30,7 +30,10 @@ constexpr FailureText kFailureTexts[] = {
     {FileFailure::ImageLost, "Image not converted", nullptr},
     {FileFailure::OutputIsInput, "Output is input", nullptr},
     {FileFailure::OutputOutsideFolder, "Output outside folder", nullptr},
+    {FileFailure::NameTooLong, "Name too long", nullptr},
     {FileFailure::OutputNotWritten, "Output not written", "Output not written because"},
+    {FileFailure::OutOfMemory, "Not enough memory", nullptr},
+    {FileFailure::InternalError, "Internal error", nullptr},
 };
 
 std::string FailureReason(FileFailure failure, int systemError) {

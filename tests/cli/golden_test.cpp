@@ -687,6 +687,39 @@ INSTANTIATE_TEST_SUITE_P(Sources, MaskLeavingTheFolderTest, testing::Bool(),
                              return param.param ? "Profile" : "CommandLine";
                          });
 
+// An input named with placeholders multiplies at each step of the name expansion: each
+// %filename% of this mask would become 91,741 bytes, 1.2 GB in all. The expansion stops once the
+// name is longer than the file system takes, and the file fails like any other.
+TEST(NameExpansionTest, NameMadeOfPlaceholdersFailsAsTooLong) {
+    if (!AddressSpaceCanBeLimited()) {
+        GTEST_SKIP() << "AddressSanitizer takes more address space than any limit";
+    }
+    TempFolder dir;
+    std::string name;
+    for (const char* placeholder : {"%filename[u]%", "%filename[l]%", "%filename[t]%"}) {
+        for (int i = 0; i < 6; ++i) {
+            name += placeholder;
+        }
+    }
+    const std::string input = dir / (name + "%filename[t]%.dng");
+    WriteDng(input, DngOptions{});
+    std::string mask;
+    for (int i = 0; i < 13000; ++i) {
+        mask += "%filename%";
+    }
+    WriteBytes(dir / "p.ini", "[CLI]\r\n--filename-mask=" + mask + "\r\n");
+    ProgramOptions options{{"XDG_RUNTIME_DIR=" + dir.path()}};
+    options.addressSpaceBytes = size_t{2} << 30;
+    ASSERT_TRUE(CreateFolder(dir / "out"));
+    const ProgramResult result = RunProgram(
+        KIVOTA_BINARY, {"-d", "-q", "-i", input, "-o", dir / "out", "--profile=" + dir / "p.ini"}, options);
+    EXPECT_EQ(result.exitCode, 0);
+    const Lines lines = SplitLines(result.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{"Saving As: ", "Not OK", "Conversion stopped"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
+}
+
 // A second copy started while one runs ends at once with exit code 0: silently, except that a
 // console run says on standard error that it converted nothing.
 TEST(SingleInstanceTest, SecondCopyEndsSilently) {

@@ -18,6 +18,7 @@
 #include "tests/support/conversion_run.h"
 #include "tests/support/dng_writer.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_images.h"
 
@@ -197,6 +198,44 @@ TEST_F(ConvertFileTest, LongestNamesConvert) {
         EXPECT_EQ(FileNameOf(result.outputPath).size(), length);
         EXPECT_GT(FileSize(result.outputPath), 0);
     }
+}
+
+// A name made of placeholders multiplies at each step of the expansion; once it is longer than
+// a name may be, the file fails without the rest of the expansion.
+TEST_F(ConvertFileTest, NameLongerThanTheFileSystemTakesFails) {
+    std::string name;
+    for (const char* placeholder : {"%filename[u]%", "%filename[l]%", "%filename[t]%"}) {
+        for (int i = 0; i < 6; ++i) {
+            name += placeholder;
+        }
+    }
+    const std::string input = Dng(name + "%filename[t]%.dng");
+    for (const std::string& mask : {std::string(), std::string(MaxNameBytes() - 3, 'n') + ".%ext%",
+                                    std::string(20000, 'x') + "%filename%"}) {
+        settings.advanced.filenameMask = mask;
+        EXPECT_FALSE(Convert(input));
+        EXPECT_EQ(result.failure, FileFailure::NameTooLong);
+        EXPECT_EQ(result.outputPath, "");
+    }
+    EXPECT_EQ(Leftovers({FileNameOf(input)}), std::vector<std::string>{});
+}
+
+// Memory that runs out on the way fails the file with that reason, here in a copy of the test
+// whose address space cannot take the lowered copy of a 64 MiB mask.
+TEST_F(ConvertFileTest, RunningOutOfMemoryFailsTheFile) {
+    if (!AddressSpaceCanBeLimited()) {
+        GTEST_SKIP() << "AddressSanitizer takes more address space than any limit";
+    }
+    const std::string input = Dng();
+    settings.advanced.filenameMask = std::string(64 << 20, 'M');
+    const ProgramResult copy = RunInLimitedCopy(
+        [&] {
+            Convert(input);
+            return static_cast<int>(result.failure);
+        },
+        32 << 20);
+    EXPECT_EQ(copy.exitCode, static_cast<int>(FileFailure::OutOfMemory));
+    EXPECT_EQ(Leftovers({"photo.dng"}), std::vector<std::string>{});
 }
 
 TEST_F(ConvertFileTest, ExactPaletteGoesThroughItsOwnWriter) {

@@ -350,7 +350,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   test.process.settings.conversion.advanced.filenameMask = "../%filename%";
                                   return test.temp / "photo.dng";
                               },
-                              "The file name pattern leads outside the output folder."}),
+                              "The file name pattern leads outside the output folder."},
+                    FailedRun{"ANameLongerThanTheFileSystemTakes",
+                              [](ConversionTest& test) {
+                                  WriteDng(test.temp / "photo.dng", DngOptions{});
+                                  test.process.settings.conversion.advanced.filenameMask =
+                                      std::string(300, 'n') + ".%ext%";
+                                  return test.temp / "photo.dng";
+                              },
+                              "The output file name is longer than the file system allows."}),
     [](const testing::TestParamInfo<FailedRun>& run) { return std::string(run.param.name); });
 
 TEST_F(ConversionTest, TheBreakQuestionClosesItselfWhenTheRunEnds) {
