@@ -574,13 +574,6 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"other.ini", "[General]\r\n--bmp-bpp=8\r\n"}}}),
     CaseName);
 
-// A DNG whose raw directory names lossless JPEG for pixel data that is not compressed at all.
-std::string DngWithoutFindablePixels() {
-    DngOptions options;
-    options.compression = 7;
-    return MakeDng(options);
-}
-
 void ExpectColour(const Bitmap& image, Rgb expected, int tolerance) {
     const Rgb c = PixelAt(image, Width(image) / 2, Height(image) / 2);
     EXPECT_NEAR(c.red, expected.red, tolerance);
@@ -639,19 +632,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"photo.bmp", true, 16, 40, 30, 3}}},
         GoldenCase{
             "OneBit", {"-q", "-i", "{dir}photo.dng", "--bmp-bpp=1"}, {}, {{"photo.bmp", true, 1, 40, 30, 0}}},
-        // Pixel data the decoder cannot find is black, not whatever its buffer held.
-        GoldenCase{"RawDataNotFound",
-                   {"-q", "-i", "{dir}broken.dng", "--raw-load-as=24"},
-                   {},
-                   {{"broken.bmp", true, 24, 64, 48, -1, -1,
-                     [](const Bitmap& image) {
-                         for (int y = 0; y < Height(image); ++y) {
-                             for (int x = 0; x < Width(image); ++x) {
-                                 ASSERT_EQ(PixelAt(image, x, y), Rgb{}) << x << "," << y;
-                             }
-                         }
-                     }}},
-                   {{"broken.dng", DngWithoutFindablePixels()}}},
         GoldenCase{"Pause",
                    {"-q", "-p", "-i", "{dir}photo.dng"},
                    {"Press any key to exit."},

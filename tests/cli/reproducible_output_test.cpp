@@ -183,6 +183,28 @@ TEST_P(ReproducibleOutputTest, IsTheSameWhateverTheHeapHeld) {
     }
 }
 
+// Pixel data the decoder cannot find is black, whatever the heap held.
+TEST(MissingRawDataTest, IsBlack) {
+    if (kOwnAllocator) {
+        GTEST_SKIP() << "the sanitizer's allocator does not fill memory as MALLOC_PERTURB_ asks";
+    }
+    TempFolder dir;
+    const std::string input = dir / "photo.dng";
+    WriteBytes(input, InputBytes(Input::DngNotLossless));
+    const Outputs outputs = Convert(dir, input, "out", {"--raw-load-as=24"}, 0xF5);
+    ASSERT_EQ(outputs.size(), 1u);
+    std::string bmp = outputs.begin()->second;
+    const MemoryStream memory(
+        FreeImage_OpenMemory(reinterpret_cast<BYTE*>(bmp.data()), static_cast<DWORD>(bmp.size())));
+    const Bitmap image(FreeImage_LoadFromMemory(FIF_BMP, memory.get(), 0));
+    ASSERT_TRUE(image);
+    for (int y = 0; y < Height(image); ++y) {
+        for (int x = 0; x < Width(image); ++x) {
+            ASSERT_EQ(PixelAt(image, x, y), Rgb{}) << x << "," << y;
+        }
+    }
+}
+
 constexpr Input kAllInputs[] = {
     Input::Dng,   Input::DngCutShort, Input::DngWithoutData, Input::DngNotLossless,
     Input::Canon, Input::Kodak,       Input::KodakCutShort};
