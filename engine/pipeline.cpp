@@ -13,6 +13,7 @@
 #include "engine/encoding.h"
 #include "engine/load_input.h"
 #include "engine/naming.h"
+#include "engine/rle8_bmp.h"
 #include "platform/files.h"
 
 namespace {
@@ -106,11 +107,16 @@ void NameAndWrite(FileResult& file, const StageContext& context, bool imageLost,
     file.converted = file.failure == FileFailure::None;
 }
 
+// The exact-palette writer, the RLE8 writer or the library's save, as the run asks.
 bool Save(const Bitmap& image, const FileResult& file, const StageContext& context) {
     const RunState& run = context.run;
     if (run.outputFormat == "bmp" && file.outputBitDepth == 8 &&
         context.settings.output.bmpColorTable == kColorTableExact) {
         return WriteExactPaletteBmp(image, file.outputPath, context.settings, run);
+    }
+    if (run.outputFormatId == FIF_BMP && (run.outputSaveFlags & BMP_SAVE_RLE) != 0 &&
+        BitsPerPixel(image) == 8) {
+        return WriteRle8Bmp(image, file.outputPath);
     }
     return SaveWithLibrary(image, file.outputPath, run);
 }

@@ -30,6 +30,7 @@ struct BmpFacts {
     int coloursUsed = 0;
     int pixelOffset = 0;
     int fileSize = 0;
+    int imageSize = 0;
 };
 
 int Little(const std::string& bytes, size_t at, int size) {
@@ -46,7 +47,7 @@ std::optional<BmpFacts> ReadBmpFacts(const std::string& path) {
         return std::nullopt;
     }
     return BmpFacts{Little(bytes, 28, 2), Little(bytes, 18, 4), Little(bytes, 22, 4), Little(bytes, 30, 4),
-                    Little(bytes, 46, 4), Little(bytes, 10, 4), Little(bytes, 2, 4)};
+                    Little(bytes, 46, 4), Little(bytes, 10, 4), Little(bytes, 2, 4),  Little(bytes, 34, 4)};
 }
 
 struct OutputFile {
@@ -140,6 +141,10 @@ TEST_P(GoldenTest, PrintsAndWritesWhatItShould) {
         const std::optional<BmpFacts> facts = ReadBmpFacts(path);
         ASSERT_TRUE(facts) << o.name;
         EXPECT_EQ(facts->fileSize, FileSize(path)) << o.name;
+        // Compressed data must say how long it is; uncompressed rows may leave it to the reader.
+        if (facts->compression == 1) {
+            EXPECT_EQ(facts->imageSize, facts->fileSize - facts->pixelOffset) << o.name;
+        }
         if (o.bitsPerPixel) {
             EXPECT_EQ(facts->bitsPerPixel, o.bitsPerPixel) << o.name;
             EXPECT_EQ(facts->width, o.width) << o.name;
@@ -613,6 +618,10 @@ INSTANTIATE_TEST_SUITE_P(
             {"-q", "-i", "{dir}photo.dng", "--bmp-bpp=8", "--bmp-color-table=exact", "--bmp-compression=rle"},
             {},
             {{"photo.bmp", true, 8, 40, 30, 1, 1}}},
+        GoldenCase{"LibraryPaletteRle",
+                   {"-q", "-i", "{dir}photo.dng", "--bmp-bpp=8", "--bmp-compression=rle"},
+                   {},
+                   {{"photo.bmp", true, 8, 40, 30, 1, 256}}},
         GoldenCase{"LibraryPalette",
                    {"-q", "-i", "{dir}photo.dng", "--bmp-bpp=8"},
                    {},
