@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that the source folders include each other one way only, builds
-# everything and runs the whole test suite. Then builds the settings, engine, platform and
-# command-line tests and the fuzzers once more with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs those tests (the command-line ones drive the sanitized program)
-# and gives each fuzzer a short run from its own seeds.
+# everything, runs the whole test suite and a short byte sweep of the loaders. Then builds the
+# settings, engine, platform and command-line tests and the fuzzers once more with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs those tests (the command-line ones drive the
+# sanitized program) and gives each fuzzer a short run from its own seeds.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/install-deps.sh"
@@ -12,6 +12,14 @@ here="$(cd "$(dirname "$0")" && pwd)"
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)")
 # The Debian package, built and tried unpacked.
 "$here/tools/package_test.sh"
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+# A short byte sweep of the sample and of a small JPEG: it fails on files left behind and on runs
+# that do not end as the program promises; crashes inside the system decoders are only counted.
+"$here/build/tests/kivota_make_jpeg" "$scratch/small.nef"
+"$here/tools/sweep.sh" "$here/examples/sample.dng" 2
+"$here/tools/sweep.sh" "$scratch/small.nef" 6
 
 sanitized_tests=(kivota_app_tests kivota_engine_tests kivota_platform_tests kivota_cli_tests)
 fuzzers=()
@@ -25,8 +33,6 @@ for t in "${sanitized_tests[@]}"; do
     "$here/build-sanitize/tests/$t" --gtest_brief=1
 done
 
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
 for name in "${fuzzers[@]}"; do
     mkdir "$scratch/$name"
     if ! (cd "$scratch" && "$here/build-sanitize/tests/fuzz/fuzz_$name" "$name" -runs=2000 -seed=1 \

@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include <cstdint>
 #include <span>
 
 #include "app/ini_file.h"
@@ -75,8 +76,11 @@ void MigrateOlderFile(Settings& settings) {
     // Files before version 14 had no headerless loads: their codes after the preview began with
     // the display-ready decode at 1, and each moves up to where that decode is now.
     constexpr int32_t kRgb24BeforeVersion14 = 1;
+    // Codes too large to move stop at the largest value, an unknown code like theirs.
+    constexpr int32_t kShift = kRawLoadRgb24 - kRgb24BeforeVersion14;
     if (settings.app.general.cfg < 14 && c.input.rawLoadAs != kRawLoadPreview) {
-        c.input.rawLoadAs += kRawLoadRgb24 - kRgb24BeforeVersion14;
+        int32_t& code = c.input.rawLoadAs;
+        code = code > INT32_MAX - kShift ? INT32_MAX : code + kShift;
     }
 }
 

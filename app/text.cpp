@@ -232,13 +232,14 @@ int CompareUtf16(std::string_view a, std::string_view b) {
     return Utf16Units(a).compare(Utf16Units(b));
 }
 
-std::string ReplaceIgnoreAsciiCase(std::string_view text, std::string_view pattern, std::string_view value) {
+std::string ReplaceIgnoreAsciiCase(std::string_view text, std::string_view pattern, std::string_view value,
+                                   size_t maxBytes) {
     if (pattern.empty()) {
-        return std::string(text);
+        return std::string(maxBytes < text.size() ? text.substr(0, maxBytes + 1) : text);
     }
     std::string out;
     size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && out.size() <= maxBytes) {
         if (i + pattern.size() <= text.size() &&
             EqualsIgnoreAsciiCase(text.substr(i, pattern.size()), pattern)) {
             out += value;
@@ -248,4 +249,17 @@ std::string ReplaceIgnoreAsciiCase(std::string_view text, std::string_view patte
         }
     }
     return out;
+}
+
+void CutAtCharacter(std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return;
+    }
+    size_t end = maxBytes;
+    // Continuation bytes (10xxxxxx) belong to the character before them; a character has at most
+    // three of them.
+    while (end > 0 && maxBytes - end < 3 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    text.resize(end);
 }

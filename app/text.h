@@ -35,4 +35,9 @@ int CompareUtf16(std::string_view a, std::string_view b);
 
 // Replaces each occurrence of `pattern` (ASCII letters compared without case) by `value`,
 // scanning on after the inserted value so that a value holding the pattern is not expanded again.
-std::string ReplaceIgnoreAsciiCase(std::string_view text, std::string_view pattern, std::string_view value);
+// Stops as soon as the result is longer than `maxBytes`, so a result that long is unfinished.
+std::string ReplaceIgnoreAsciiCase(std::string_view text, std::string_view pattern, std::string_view value,
+                                   size_t maxBytes = std::string::npos);
+
+// Cuts the text to at most `maxBytes` bytes, where no UTF-8 character is split.
+void CutAtCharacter(std::string& text, size_t maxBytes);

@@ -44,7 +44,6 @@ enum class Kind : int32_t { Direct, ForStages, LibraryBitmap };
 struct ChildReport {
     uint32_t mark = 0;
     Verdict verdict = Verdict::NoImage;
-    int32_t openError = 0;
     int32_t sourceBitsPerPixel = 0;
     Kind kind = Kind::Direct;
     PixelLayout layout;
@@ -140,10 +139,8 @@ int DecodeInChild(const std::string& path, const ConversionSettings& settings, c
     ChildReport report;
     report.mark = kReportMark;
     InputFile file;
-    errno = 0;
     if (!file.Open(path)) {
         report.verdict = Verdict::CannotOpen;
-        report.openError = errno;
         return Send(report, memoryFile);
     }
     // LibRaw reads the time of the shot with mktime, which loads the time zone on its first use:
@@ -239,12 +236,9 @@ Bitmap BitmapOver(const ChildReport& report, uint8_t* pixels) {
 }
 
 InputImage Receive(const ChildReport& report, int memoryFile, std::string& failure) {
-    if (report.verdict == Verdict::CannotOpen) {
-        failure = std::string("the file cannot be opened: ") + std::strerror(report.openError);
-        return {};
-    }
+    // A file that cannot be opened or that no loader reads is no fault of the decoder: the caller
+    // finds the system's reason itself.
     if (report.verdict != Verdict::Image) {
-        failure = "no loader could read the file";
         return {};
     }
     if (!IsPlausible(report, memoryFile)) {

@@ -1,9 +1,6 @@
 #include "engine/direct_output.h"
 
 #include "app/setting_codes.h"
-#include "engine/bmp_writer.h"
-#include "engine/naming.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -68,15 +65,4 @@ int DirectFileDepth(const StageContext& context, int loadedBitsPerPixel) {
         default:
             return 0;
     }
-}
-
-void WriteDirectImage(const InputImage& image, const StageContext& context, FileResult& file) {
-    file.resized = {image.layout.width, image.layout.height};
-    file.outputBitDepth = ChosenBitDepth(context);
-    file.outputPath = BuildOutputPath(context.settings, context.run,
-                                      {context.inputPath, file.outputBitDepth, file.resized});
-    // The same refusals as the library's save: a name outside the output folder, the input itself.
-    file.converted = StaysInsideFolder(file.outputPath, OutputFolderFor(context.settings, context.run)) &&
-                     !IsSameFile(std::string(context.inputPath), file.outputPath) &&
-                     WriteBmp(file.outputPath, image.layout, image.pixels.Data());
 }

@@ -14,9 +14,3 @@
 // The depth of the file an image loaded at `loadedBitsPerPixel` is written at directly, or 0 when
 // it needs the stages or the library's save.
 int DirectFileDepth(const StageContext& context, int loadedBitsPerPixel);
-
-// Writes an image the load chain left in a buffer of its own into the file the stages and the
-// library's save would have written, and records in `file` what they would have: the size, the
-// depth, the output path, whether the file was written. `context` holds the file's path and depth
-// as loaded. Not written when the file cannot be or would replace the input.
-void WriteDirectImage(const InputImage& image, const StageContext& context, FileResult& file);

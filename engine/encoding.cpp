@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <span>
 
 #include "app/setting_codes.h"
+#include "engine/rle8_bmp.h"
 #include "platform/files.h"
 
 namespace {
@@ -200,18 +201,13 @@ bool WriteExactPaletteBmp(const Bitmap& image, const std::string& path, const Co
     if (!image) {
         return false;
     }
-    const MemoryStream stream(FreeImage_OpenMemory());
-    if (!stream || !FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(run.outputFormatId), image.get(),
-                                           stream.get(), run.outputSaveFlags)) {
-        return false;
-    }
-    BYTE* data = nullptr;
-    DWORD size = 0;
-    if (!FreeImage_AcquireMemory(stream.get(), &data, &size)) {
+    const std::optional<std::string> library =
+        EncodeWithLibrary(image, static_cast<FREE_IMAGE_FORMAT>(run.outputFormatId), run.outputSaveFlags);
+    if (!library) {
         return false;
     }
     // The splice below relies on the library's 8-bit layout; anything else is refused.
-    const std::span<const BYTE> encoded(data, size);
+    const std::span<const BYTE> encoded(reinterpret_cast<const BYTE*>(library->data()), library->size());
     if (!IsLibraryEightBitBmp(encoded)) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -14,12 +15,18 @@
 #include "engine/decoders.h"
 #include "engine/jpeg_exif.h"
 #include "platform/files.h"
+#include "platform/zeroed_allocations.h"
 
 namespace {
 
-// FreeImage reads through these; they are what its own file loader uses, on a shared stream.
+// FreeImage reads through these; they are what its own file loader uses, on a shared stream. What
+// the file does not hold reads as zero bytes: decoders that do not check a read (LibRaw's, for
+// pixel data that ends early) would otherwise go on with whatever their buffer held before.
 unsigned ReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
+    const size_t wanted = size_t{size} * count;
+    const size_t got = std::fread(buffer, 1, wanted, static_cast<FILE*>(handle));
+    std::memset(static_cast<char*>(buffer) + got, 0, wanted - got);
+    return size == 0 ? 0 : static_cast<unsigned>(got / size);
 }
 unsigned WriteProc(void*, unsigned, unsigned, fi_handle) {
     return 0;
@@ -38,6 +45,14 @@ Bitmap LoadFromStream(FREE_IMAGE_FORMAT format, const InputFile& file, int flags
     std::rewind(file.Stream());
     FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
     return Bitmap(FreeImage_LoadFromHandle(format, &io, file.Stream(), flags));
+}
+
+// LibRaw allocates its raw buffer without clearing it and gives up on some damaged pixel data
+// without writing all of it (a lossless JPEG strip that is not there leaves the rest of the image
+// as it was): what it leaves is black, as dcraw leaves it.
+Bitmap LoadRaw(const InputFile& file, int flags) {
+    const ZeroedAllocations zeroed;
+    return LoadFromStream(FIF_RAW, file, flags);
 }
 
 constexpr int kJpegFlags = JPEG_ACCURATE | JPEG_EXIFROTATE;
@@ -305,7 +320,7 @@ Bitmap LoadWithLibrary(const InputFile& file, const ConversionSettings& settings
             return image;
         }
     }
-    if (Bitmap image = LoadFromStream(FIF_RAW, file, RawLoadFlags(settings))) {
+    if (Bitmap image = LoadRaw(file, RawLoadFlags(settings))) {
         return image;
     }
     if (Bitmap image = LoadJpeg(file)) {

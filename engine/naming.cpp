@@ -68,6 +68,18 @@ std::string PlaceholderValue(std::string_view placeholder, const RunState& run, 
     return FiveDigits(run.nameCounter);
 }
 
+// True when no name between the slashes of `path` is longer than one name may be.
+bool NamesFitTheFileSystem(std::string_view path) {
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (end - start > MaxNameBytes()) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::span<const std::string_view> NamePlaceholders() {
@@ -75,7 +87,7 @@ std::span<const std::string_view> NamePlaceholders() {
 }
 
 std::string ExpandPlaceholder(std::string_view text, std::string_view placeholder, const RunState& run,
-                              const NameValues& file) {
+                              const NameValues& file, size_t maxBytes) {
     std::string_view known;
     for (std::string_view p : kPlaceholders) {
         if (EqualsIgnoreAsciiCase(p, placeholder)) {
@@ -85,19 +97,25 @@ std::string ExpandPlaceholder(std::string_view text, std::string_view placeholde
     if (known.empty()) {
         return std::string(text);
     }
-    return ReplaceIgnoreAsciiCase(text, known, PlaceholderValue(known, run, file));
+    return ReplaceIgnoreAsciiCase(text, known, PlaceholderValue(known, run, file), maxBytes);
 }
 
-std::string ExpandFileNameMask(const ConversionSettings& settings, const RunState& run,
-                               const NameValues& file) {
+std::optional<std::string> ExpandFileNameMask(const ConversionSettings& settings, const RunState& run,
+                                              const NameValues& file, size_t maxBytes) {
     std::string mask = UnicodeLower(settings.advanced.filenameMask);
     if (mask.empty()) {
         mask = kDefaultMask;
     }
     for (std::string_view placeholder : kPlaceholders) {
         if (mask.find(placeholder) != std::string::npos) {
-            mask = ExpandPlaceholder(mask, placeholder, run, file);
+            mask = ExpandPlaceholder(mask, placeholder, run, file, maxBytes);
+            if (mask.size() > maxBytes) {
+                return std::nullopt;
+            }
         }
+    }
+    if (mask.size() > maxBytes) {
+        return std::nullopt;
     }
     return mask;
 }
@@ -106,8 +124,18 @@ std::string OutputFolderFor(const ConversionSettings& settings, const RunState& 
     return settings.advanced.keepSubfolders ? run.outputFolder + run.currentSubfolder : run.outputFolder;
 }
 
-std::string BuildOutputPath(const ConversionSettings& settings, const RunState& run, const NameValues& file) {
-    return OutputFolderFor(settings, run) + ExpandFileNameMask(settings, run, file);
+std::optional<std::string> BuildOutputPath(const ConversionSettings& settings, const RunState& run,
+                                           const NameValues& file) {
+    const std::string folder = OutputFolderFor(settings, run);
+    if (folder.size() >= MaxPathBytes()) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> name =
+        ExpandFileNameMask(settings, run, file, MaxPathBytes() - folder.size());
+    if (!name || !NamesFitTheFileSystem(*name)) {
+        return std::nullopt;
+    }
+    return folder + *name;
 }
 
 bool StaysInsideFolder(std::string_view path, std::string_view folder) {

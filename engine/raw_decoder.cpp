@@ -11,6 +11,7 @@
 
 #include "engine/decoders.h"
 #include "engine/raw_input_stream.h"
+#include "platform/zeroed_allocations.h"
 
 // LibRaw driven with the parameters FreeImage's RAW loader (FreeImage 3.18) gives it, so that the
 // pixels are the same: the camera's white balance and colour matrix, AHD demosaicing, no automatic
@@ -114,6 +115,13 @@ class RawDecode {
     DecodeOutcome Preview(PixelDestination& destination);
     DecodeOutcome BitmapPreview(const libraw_processed_image_t& thumbnail, PixelDestination& destination);
     DecodeOutcome Develop(RawMode mode, WideDelivery wide, PixelDestination& destination);
+    // LibRaw allocates its raw and preview buffers without clearing them and gives up on some
+    // damaged data without writing all of it (a lossless JPEG strip that is not there leaves the
+    // rest of the image as it was): what it leaves is black, as dcraw leaves it.
+    bool Unpacked(int (LibRaw::*unpack)()) {
+        const ZeroedAllocations zeroed;
+        return ((*m_raw).*unpack)() == LIBRAW_SUCCESS;
+    }
     DecodeOutcome Failure(std::string what) const {
         return Refused(m_dataError.empty() ? what : m_dataError);
     }
@@ -152,7 +160,7 @@ bool RawDecode::Open(RawMode mode) {
 }
 
 DecodeOutcome RawDecode::Preview(PixelDestination& destination) {
-    if (m_raw->unpack_thumb() != LIBRAW_SUCCESS) {
+    if (!Unpacked(&LibRaw::unpack_thumb)) {
         return Refused("no preview");
     }
     int error = 0;
@@ -243,7 +251,7 @@ DecodeOutcome RawDecode::Develop(RawMode mode, WideDelivery wide, PixelDestinati
     p.no_auto_bright = 1;
     p.use_auto_wb = 1;
     p.user_qual = 3;
-    if (m_raw->unpack() != LIBRAW_SUCCESS) {
+    if (!Unpacked(&LibRaw::unpack)) {
         return Failure("the raw data cannot be read");
     }
     // FreeImage asks for the automatic white balance as well as the camera's; LibRaw's
@@ -296,5 +304,8 @@ DecodeOutcome DecodeRaw(int file, const RawRequest& request, PixelDestination& d
         return RawDecode(file).Run(request, destination);
     } catch (const std::exception& e) {
         return Refused(e.what());
+    } catch (...) {
+        // LibRaw throws its own error codes (LibRaw_exceptions), for one when memory runs out.
+        return Refused("LibRaw gave up on the file");
     }
 }

@@ -86,6 +86,9 @@ int RawInputStream::read(void* buffer, size_t size, size_t count) {
             break;
         }
     }
+    // What the file does not hold reads as zero bytes: LibRaw's decoders do not all check a read,
+    // and would go on with whatever their buffer held before.
+    std::memset(out + copied, 0, wanted - copied);
     return wanted == 0 ? 0 : static_cast<int>(copied / itemSize);
 }
 

@@ -18,7 +18,8 @@ class RawInputStream final : public LibRaw_abstract_datastream {
     RawInputStream(int file, int64_t size) : m_file(file), m_size(size) {}
 
     int valid() override { return m_file >= 0; }
-    // As fread: the count of whole items read; the bytes of a last partial item are copied too.
+    // As fread: the count of whole items read; the bytes of a last partial item are copied too,
+    // and the rest of the buffer is zeroed.
     int read(void* buffer, size_t size, size_t count) override;
     // As fseek: any position from 0 on, also past the end; -1 and no move for a negative one.
     int seek(INT64 offset, int origin) override;

@@ -184,13 +184,18 @@ std::unique_ptr<CanvasFont> LoadWatermarkFont(const ConversionSettings& settings
 
 std::string ExpandWatermarkText(const ConversionSettings& settings, const RunState& run,
                                 const NameValues& file) {
-    std::string text = settings.watermark.text;
-    if (std::count(text.begin(), text.end(), '%') < 2) {
-        return text;
+    const std::string& source = settings.watermark.text;
+    std::string text;
+    if (std::count(source.begin(), source.end(), '%') < 2) {
+        text = source.substr(0, kMaxWatermarkTextBytes + 1);
+    } else {
+        text = source;
+        for (std::string_view placeholder : NamePlaceholders()) {
+            text = ExpandPlaceholder(text, placeholder, run, file, kMaxWatermarkTextBytes);
+            CutAtCharacter(text, kMaxWatermarkTextBytes);
+        }
     }
-    for (std::string_view placeholder : NamePlaceholders()) {
-        text = ExpandPlaceholder(text, placeholder, run, file);
-    }
+    CutAtCharacter(text, kMaxWatermarkTextBytes);
     return text;
 }
 

@@ -20,8 +20,13 @@
 // created. Brings up the drawing platform first, so the front ends call it on the main thread.
 std::unique_ptr<CanvasFont> LoadWatermarkFont(const ConversionSettings& settings);
 
+// The longest watermark text drawn, in bytes.
+constexpr size_t kMaxWatermarkTextBytes = 64 * 1024;
+
 // [Watermark] Text with the output-name placeholders replaced for the file in hand, when it holds
-// at least two "%". "%eol%" is no placeholder and stays.
+// at least two "%". "%eol%" is no placeholder and stays. Values can hold placeholders that later
+// steps replace, so the text is cut after kMaxWatermarkTextBytes at every step (never inside a
+// character) and drawn as far as it goes.
 std::string ExpandWatermarkText(const ConversionSettings& settings, const RunState& run,
                                 const NameValues& file);
 

@@ -110,8 +110,17 @@ void ConversionRun::Start() {
     m_showStatus(LocalText("General", "Converting"));
 
     const BatchSetup setup{settings, m_catalogue, check.watermarkFont.get()};
+    const auto work = [this, &run, &setup](ProgressCounters& progress, BatchObserver& observer) {
+        BatchWorker(m_jobs, progress, run, setup, observer);
+    };
     // The progress window is modal: the main window takes no input while it is open.
-    ProgressWindow progress(&m_window, m_jobs, run, setup, m_showStatus);
+    ProgressWindow progress(&m_window, static_cast<int>(m_jobs.Jobs().size()), work, m_showStatus);
+    m_progress = &progress;
     progress.Run();
+    m_progress = nullptr;
     m_window.activateWindow();
+}
+
+bool ConversionRun::BreakOff(std::chrono::milliseconds limit) {
+    return !m_progress || m_progress->BreakOff(limit);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "engine/run_check.h"
 #include "gui/selection.h"
 
+class ProgressWindow;
 class QWidget;
 
 // The Convert command (button 8, menu and toolbar entry 14, F5): takes the job, the output folder
@@ -22,6 +24,10 @@ class ConversionRun {
                   InputOutputSelection& selection, std::function<void(std::string_view)> showStatus);
 
     void Start();
+
+    // A run in progress is broken off without asking and waited for at most `limit`; false when
+    // its worker is still busy then (see ProgressWindow::BreakOff). True when no run is in progress.
+    bool BreakOff(std::chrono::milliseconds limit);
 
   private:
     // Refusals that end with "Conversion stopped" in the status bar.
@@ -36,4 +42,5 @@ class ConversionRun {
     JobList& m_jobs;
     InputOutputSelection& m_selection;
     std::function<void(std::string_view)> m_showStatus;
+    ProgressWindow* m_progress = nullptr;  // while a run is in progress
 };

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "app/product.h"
+#include "app/setting_codes.h"
 #include "app/text_table.h"
 #include "gui/controls.h"
 #include "gui/icons.h"
@@ -57,8 +58,8 @@ MainWindow::MainWindow(ProcessRecords& process, const FormatCatalogue& catalogue
     : m_process(process), m_catalogue(catalogue), m_images(images), m_help(this, process, images) {
     SetWindowNumber(this, 0);
     setWindowTitle(ToQString(ProductTitle()));
-    setMinimumSize(kMainWindowWidth, kMainWindowHeight);
-    setMaximumHeight(kMainWindowHeight);
+    setMinimumWidth(kMainWindowWidth);
+    FitHeightToToolbar();
     setAcceptDrops(true);
 }
 
@@ -127,6 +128,19 @@ void MainWindow::BuildMainToolbar() {
     button(kMenuVisitHomepage, "Web", "Visit Homepage");
     button(kMenuCheckForNewVersion, "Updates", "Check For New Version");
     addToolBar(Qt::TopToolBarArea, m_toolbar);
+    FitHeightToToolbar();
+}
+
+int MainWindow::ToolbarExtraHeight() const {
+    // The toolbar's buttons are their icons and a fixed frame, so it grows as its icons do; the
+    // window's 260 pixels hold a toolbar of 32-pixel icons.
+    return m_toolbar ? std::max(0, m_toolbar->iconSize().height() - IconPixels(kUiSize32)) : 0;
+}
+
+void MainWindow::FitHeightToToolbar() {
+    const int height = kMainWindowHeight + ToolbarExtraHeight();
+    setMinimumHeight(height);
+    setMaximumHeight(height);
 }
 
 QToolBar* MainWindow::FieldButton(int number, int menuId, const char* icon, const char* tip) {
@@ -236,6 +250,10 @@ void MainWindow::NewRun() {
 
 void MainWindow::StartConversion() {
     m_conversion->Start();
+}
+
+bool MainWindow::BreakOffConversion(std::chrono::milliseconds limit) {
+    return !m_conversion || m_conversion->BreakOff(limit);
 }
 
 void MainWindow::RefreshGadgetImages() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,9 +54,19 @@ class MainWindow : public QMainWindow {
     // Fills the window, shows it and lays it out once.
     void StartMainWindow();
 
+    // The window's fixed height: 260 pixels and as much more as the main toolbar grows beyond its
+    // height with 32-pixel icons (UI Size 3 and 4), so that every control keeps its place below
+    // the toolbar. Runs whenever the main toolbar is built.
+    void FitHeightToToolbar();
+    // What FitHeightToToolbar adds to the height; [Window] Height is kept without it.
+    int ToolbarExtraHeight() const;
+
     // Menu 0: a fresh run with empty fields.
     void NewRun();
     void StartConversion();
+    // A conversion in progress is broken off without asking, and its worker waited for at most
+    // `limit`; false when the worker is still busy then. True when no conversion is in progress.
+    bool BreakOffConversion(std::chrono::milliseconds limit);
     void RefreshGadgetImages();
     // Menus 8 and 17: the options window, modal, on the run's OptionsStartPage.
     void OpenOptionsWindow();

@@ -3,46 +3,47 @@
 #include <QMessageBox>
 
 #include "app/text_table.h"
+#include "gui/controls.h"
 
 namespace {
 
-QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const std::string& title,
-                                std::string_view text, QMessageBox::StandardButtons buttons) {
+std::unique_ptr<QMessageBox> MessageBox(QWidget* parent, QMessageBox::Icon icon, const std::string& title,
+                                        std::string_view text, QMessageBox::StandardButtons buttons) {
     // The texts end their lines in CR LF; a message box wants plain line feeds.
     QString message = ToQString(text);
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(icon, ToQString(title), message, buttons, parent);
-    box.setObjectName(QStringLiteral("messageBox"));
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    auto box =
+        std::make_unique<QMessageBox>(icon, ToQString(title), message, buttons, parent, kSmallWindowFlags);
+    box->setObjectName(QStringLiteral("messageBox"));
+    return box;
 }
 
 }  // namespace
 
 void ShowWarning(QWidget* parent, std::string_view text) {
-    Ask(parent, QMessageBox::Warning, LocalText("Msg", "Warning"), text, QMessageBox::Ok);
+    MessageBox(parent, QMessageBox::Warning, LocalText("Msg", "Warning"), text, QMessageBox::Ok)->exec();
 }
 
 void ShowError(QWidget* parent, std::string_view text) {
-    Ask(parent, QMessageBox::Critical, LocalText("Msg", "Error"), text, QMessageBox::Ok);
+    MessageBox(parent, QMessageBox::Critical, LocalText("Msg", "Error"), text, QMessageBox::Ok)->exec();
 }
 
 void ShowInfo(QWidget* parent, const std::string& title, std::string_view text) {
-    Ask(parent, QMessageBox::Information, title, text, QMessageBox::Ok);
+    MessageBox(parent, QMessageBox::Information, title, text, QMessageBox::Ok)->exec();
 }
 
 bool AskQuestion(QWidget* parent, const std::string& title, std::string_view text) {
-    return Ask(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return MessageBox(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No)
+               ->exec() == QMessageBox::Yes;
 }
 
-bool AskBreakConversion(QWidget* parent) {
-    return Ask(parent, QMessageBox::Warning, LocalText("Msg", "Warning"),
-               LocalText("Msg", "Ask break conversion"),
-               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+std::unique_ptr<QMessageBox> BreakConversionQuestion(QWidget* parent) {
+    return MessageBox(parent, QMessageBox::Warning, LocalText("Msg", "Warning"),
+                      LocalText("Msg", "Ask break conversion"), QMessageBox::Yes | QMessageBox::No);
 }
 
 bool ConfirmResetToDefaults(QWidget* parent) {
-    return Ask(parent, QMessageBox::Question, LocalText("Msg", "Reset to Defaults"),
-               LocalText("Msg", "Ask reset to defaults"),
-               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return MessageBox(parent, QMessageBox::Question, LocalText("Msg", "Reset to Defaults"),
+                      LocalText("Msg", "Ask reset to defaults"), QMessageBox::Yes | QMessageBox::No)
+               ->exec() == QMessageBox::Yes;
 }

@@ -1,12 +1,13 @@
 #include "gui/progress_window.h"
 
 #include <QCloseEvent>
-#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <system_error>
 
 #include "app/text_table.h"
 #include "gui/controls.h"
@@ -16,6 +17,41 @@ namespace {
 
 constexpr int kPollMilliseconds = 15;
 constexpr int kTextWidth = 280;
+
+// How the second line tells why a file was not converted: the text of `key`, or with the system's
+// reason the text of `keyWithReason`, both in the text table's "Msg" group.
+struct FailureText {
+    FileFailure failure;
+    const char* key;
+    const char* keyWithReason;
+};
+constexpr FailureText kFailureTexts[] = {
+    {FileFailure::UnreadableInput, "Input not an image", "Input not opened"},
+    {FileFailure::ImageLost, "Image not converted", nullptr},
+    {FileFailure::OutputIsInput, "Output is input", nullptr},
+    {FileFailure::OutputOutsideFolder, "Output outside folder", nullptr},
+    {FileFailure::NameTooLong, "Name too long", nullptr},
+    {FileFailure::OutputNotWritten, "Output not written", "Output not written because"},
+    {FileFailure::OutOfMemory, "Not enough memory", nullptr},
+    {FileFailure::InternalError, "Internal error", nullptr},
+};
+
+// A decoder that ended without an image gives its own account of why, which goes into its line.
+std::string FailureReason(FileFailure failure, int systemError, const std::string& decoderFailure) {
+    if (failure == FileFailure::DecoderFailed) {
+        return FillPlaceholders(LocalText("Msg", "Decoder failed"), decoderFailure);
+    }
+    for (const FailureText& text : kFailureTexts) {
+        if (text.failure == failure) {
+            if (systemError != 0 && text.keyWithReason) {
+                return FillPlaceholders(LocalText("Msg", text.keyWithReason),
+                                        std::generic_category().message(systemError));
+            }
+            return LocalText("Msg", text.key);
+        }
+    }
+    return {};
+}
 
 // Bytes that start a character, so that a cut never splits one.
 size_t CharacterCount(std::string_view text) {
@@ -57,17 +93,17 @@ void ProgressWindow::ProgressReport::FileStarted(int32_t index, const std::strin
 }
 
 void ProgressWindow::ProgressReport::FileFinished(const FileResult& result) {
-    loadFailure = result.loadFailure;
+    failure = result.failure;
+    systemError = result.systemError;
+    decoderFailure = result.loadFailure;
 }
 
-ProgressWindow::ProgressWindow(QWidget* mainWindow, const JobList& jobs, RunState& run,
-                               const BatchSetup& setup, std::function<void(std::string_view)> showStatus)
-    : QDialog(mainWindow, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_jobs(jobs),
-      m_run(run),
-      m_setup(setup),
+ProgressWindow::ProgressWindow(QWidget* mainWindow, int jobCount, BatchWork work,
+                               std::function<void(std::string_view)> showStatus)
+    : QDialog(mainWindow, kSmallWindowFlags),
+      m_work(std::move(work)),
       m_showStatus(std::move(showStatus)),
-      m_jobCount(static_cast<int>(jobs.Jobs().size())) {
+      m_jobCount(jobCount) {
     SetWindowNumber(this, 3);
     setWindowTitle(ToQString(LocalText("Dialog", "Convert Progress")));
     setFixedSize(300, 110);
@@ -75,17 +111,19 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow, const JobList& jobs, RunStat
     m_file = new QLabel(this);
     SetControlNumber(m_file, 338);
     m_file->setGeometry(10, 13, kTextWidth, 20);
-    // Under the result: why the file gave no image, in small type, when it gave none.
-    m_failure = new QLabel(this);
-    SetControlNumber(m_failure, 341);
-    m_failure->setGeometry(10, 60, kTextWidth, 14);
-    m_failure->setFont(QFont(font().family(), std::max(1, font().pointSize() - 2)));
     m_bar = new QProgressBar(this);
     SetControlNumber(m_bar, 339);
     m_bar->setGeometry(10, 40, kTextWidth, 20);
     m_bar->setRange(0, m_jobCount + 1);
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
+    // In the bar's place once a run has converted nothing: up to two lines of why.
+    m_reason = new QLabel(this);
+    SetControlNumber(m_reason, 341);
+    m_reason->setGeometry(10, 33, kTextWidth, 38);
+    m_reason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_reason->setWordWrap(true);
+    m_reason->hide();
     m_ok = new QPushButton(ToQString(LocalText("Dialog", "OK")), this);
     SetControlNumber(m_ok, 340);
     m_ok->setGeometry(110, 75, 80, 25);
@@ -108,16 +146,35 @@ ProgressWindow::~ProgressWindow() {
 }
 
 void ProgressWindow::Run() {
-    if (parentWidget()) {
-        const QPoint centre = parentWidget()->geometry().center();
-        move(centre.x() - width() / 2, centre.y() - height() / 2);
-    }
+    CentreOn(this, parentWidget());
     m_progress.Reset();
     m_running = true;
-    m_worker = std::thread(BatchWorker, std::cref(m_jobs), std::ref(m_progress), std::ref(m_run),
-                           std::cref(m_setup), std::ref(m_report));
+    m_worker = std::thread(m_work, std::ref(m_progress), std::ref(m_report));
     m_timer->start();
     exec();
+}
+
+bool ProgressWindow::BreakOff(std::chrono::milliseconds limit) {
+    if (m_running) {
+        BreakRun();
+        if (!WaitForWorker(limit)) {
+            return false;
+        }
+        ShowEnd();
+    }
+    done(QDialog::Accepted);
+    return true;
+}
+
+bool ProgressWindow::WaitForWorker(std::chrono::milliseconds limit) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!m_progress.finished) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 std::string ProgressWindow::Title(std::string_view first, int index) const {
@@ -125,10 +182,38 @@ std::string ProgressWindow::Title(std::string_view first, int index) const {
            FillPlaceholders(LocalText("Msg", "Progress"), std::to_string(index), std::to_string(m_jobCount));
 }
 
+std::string ProgressWindow::FilesConverted(int converted) const {
+    return FillPlaceholders(LocalText("Msg", "Files converted"), std::to_string(converted),
+                            std::to_string(m_jobCount));
+}
+
+QString ProgressWindow::FittedName(const std::string& file) const {
+    std::string shown = file;
+    if (static_cast<int64_t>(file.size()) * m_characterWidth > kTextWidth) {
+        shown = ShortenMiddle(file, m_budget);
+    }
+    // The average character width undercounts names of wide letters: shorten those further until
+    // the label's own font shows them within the label.
+    const QFontMetrics metrics(m_file->font());
+    for (int budget = static_cast<int>(CharacterCount(shown)) - 1;
+         budget >= 3 && metrics.horizontalAdvance(ToQString(shown)) > kTextWidth; --budget) {
+        shown = ShortenMiddle(file, budget);
+    }
+    return ToQString(shown);
+}
+
 void ProgressWindow::Poll() {
     if (!m_running) {
         return;
     }
+    if (m_progress.finished) {
+        ShowEnd();
+    } else {
+        ShowCurrentFile();
+    }
+}
+
+void ProgressWindow::ShowCurrentFile() {
     int index = 0;
     std::string file;
     {
@@ -139,42 +224,54 @@ void ProgressWindow::Poll() {
     if (index > m_shownIndex) {
         m_shownIndex = index;
         setWindowTitle(ToQString(Title(LocalText("Dialog", "Convert Progress"), index)));
-        if (static_cast<int64_t>(file.size()) * m_characterWidth > kTextWidth) {
-            file = ShortenMiddle(file, m_budget);
-        }
-        m_file->setText(ToQString(file));
+        m_file->setText(FittedName(file));
         m_bar->setValue(index);
-    }
-    if (m_progress.finished) {
-        ShowEnd();
     }
 }
 
 void ProgressWindow::ShowEnd() {
+    ShowCurrentFile();
     m_worker.join();
     m_running = false;
     m_timer->stop();
-    m_converted = m_progress.convertedCount;
+    // A break question asked while the worker ran has no run left to break.
+    if (m_question) {
+        m_question->done(QMessageBox::No);
+    }
+    const int converted = m_progress.convertedCount;
     if (m_brokenOff) {
         const std::string stopped = LocalText("Msg", "Conversion is not complete");
         m_showStatus(stopped);
         setWindowTitle(ToQString(Title(stopped, m_shownIndex)));
         m_file->setText(ToQString(stopped));
+    } else if (converted == 0) {
+        ShowFailure();
     } else {
         const std::string complete = LocalText("Msg", "Conversion complete");
         m_showStatus(complete);
         setWindowTitle(ToQString(Title(complete, m_shownIndex)));
-        m_file->setText(ToQString(FillPlaceholders(LocalText("Msg", "Files converted"),
-                                                   std::to_string(m_converted), std::to_string(m_jobCount))));
+        m_file->setText(ToQString(FilesConverted(converted)));
         m_bar->setValue(m_jobCount + 1);
-    }
-    if (m_converted == 0 && !m_report.loadFailure.empty()) {
-        const QString failure = ToQString(m_report.loadFailure);
-        m_failure->setText(QFontMetrics(m_failure->font()).elidedText(failure, Qt::ElideRight, kTextWidth));
-        m_failure->setToolTip(failure);
     }
     m_ok->setEnabled(true);
     m_ok->setFocus();
+}
+
+void ProgressWindow::ShowFailure() {
+    const std::string stopped = LocalText("Msg", "Conversion is not complete");
+    m_showStatus(stopped);
+    setWindowTitle(ToQString(Title(stopped, m_shownIndex)));
+    m_file->setText(ToQString(FilesConverted(0)));
+    m_bar->hide();
+    m_reason->setText(
+        ToQString(FailureReason(m_report.failure, m_report.systemError, m_report.decoderFailure)));
+    m_reason->show();
+}
+
+void ProgressWindow::BreakRun() {
+    m_brokenOff = true;
+    // The worker stops after the file in hand.
+    m_progress.RequestStop();
 }
 
 void ProgressWindow::closeEvent(QCloseEvent* event) {
@@ -183,11 +280,16 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    // The worker goes on while the question is shown; clearing its running flag stops it after
-    // the file in hand.
-    m_brokenOff = AskBreakConversion(this);
-    if (m_brokenOff) {
-        m_progress.RequestStop();
+    if (m_question) {
+        return;
+    }
+    // The worker goes on while the question is shown; the question closes itself when it ends.
+    const std::unique_ptr<QMessageBox> question = BreakConversionQuestion(this);
+    m_question = question.get();
+    const bool yes = question->exec() == QMessageBox::Yes;
+    m_question = nullptr;
+    if (yes && m_running) {
+        BreakRun();
     }
 }
 

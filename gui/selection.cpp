@@ -1,8 +1,11 @@
 #include "gui/selection.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -37,7 +40,30 @@ std::optional<std::string_view> OutputFormatAt(int index) {
     return formats[static_cast<size_t>(index)];
 }
 
+// Where a dialog opens: at the file or folder known, and while none is known yet in the user's
+// Pictures folder (XDG user dirs), else in the home folder.
+QString StartFolder(const std::string& known) {
+    if (!known.empty()) {
+        return ToQString(known);
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
 }  // namespace
+
+std::string LocalInputPath(const QString& typed) {
+    const QString text = typed.trimmed();
+    if (text.startsWith(QStringLiteral("file://"))) {
+        if (const QUrl address(text); address.isLocalFile()) {
+            return address.toLocalFile().toStdString();
+        }
+    }
+    if (text.startsWith(QStringLiteral("~/"))) {
+        return (QDir::homePath() + text.mid(1)).toStdString();
+    }
+    return text.toStdString();
+}
 
 QString QtFileFilter(std::string_view filter) {
     const QStringList parts = ToQString(filter).split(QLatin1Char('|'));
@@ -153,7 +179,7 @@ void InputOutputSelection::RefreshIcons() {
 }
 
 std::string InputOutputSelection::InputText() const {
-    return m_input.text().trimmed().toStdString();
+    return LocalInputPath(m_input.text());
 }
 
 std::string InputOutputSelection::OutputFolderText() const {
@@ -192,7 +218,7 @@ void InputOutputSelection::ChooseInputFile() {
     QString first = filter.section(QStringLiteral(";;"), 0, 0);
     const QString file =
         QFileDialog::getOpenFileName(&m_window, ToQString(LocalText("Dialog", "Select Input Files")),
-                                     ToQString(run.inputFullPath), filter, &first);
+                                     StartFolder(run.inputFullPath), filter, &first);
     if (!file.isEmpty()) {
         AddJob(file.toStdString());
     }
@@ -207,7 +233,7 @@ void InputOutputSelection::ChooseOutputFolder() {
     }
     std::string folder =
         QFileDialog::getExistingDirectory(&m_window, ToQString(LocalText("Dialog", "Select Output Folder")),
-                                          ToQString(start))
+                                          StartFolder(start))
             .toStdString();
     if (!folder.empty() && !folder.ends_with('/')) {
         folder += '/';

@@ -21,6 +21,10 @@ class QWidget;
 // included.
 QString QtFileFilter(std::string_view filter);
 
+// The file a typed or pasted input names, trimmed: "~/" stands for the home folder, and a file://
+// address (as file managers copy files) for the local file it names.
+std::string LocalInputPath(const QString& typed);
+
 // One item per enabled output format: its label (with the format's description or without),
 // `icon`, and its position in EnabledOutputFormats as item data. The item of `current` is
 // selected, else the first.
@@ -62,7 +66,7 @@ class InputOutputSelection {
     // the focus walked through the fields to `last`.
     void ShowExample(const std::string& input, const std::string& outputFolder, QWidget& last);
 
-    std::string InputText() const;         // trimmed
+    std::string InputText() const;         // the file the input field names (LocalInputPath)
     std::string OutputFolderText() const;  // trimmed
     // The entry of EnabledOutputFormats chosen in list 7; the first when the list holds none.
     std::string OutputFormat() const;

@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/maker.h"
 #include "app/product.h"
@@ -28,42 +32,83 @@
 
 namespace {
 
-// SIGTERM, SIGINT and SIGHUP close the main window, so that the settings are kept as after a
-// normal close.
-void CloseOnSignals(QMainWindow& window) {
-    const int descriptor = WatchTerminationSignals();
-    if (descriptor < 0) {
-        return;
+// The program's icon at every size it is drawn at (":/icons/kivota_16.png" ...).
+QIcon ApplicationIcon() {
+    QIcon icon;
+    const QDir folder(QStringLiteral(":/icons"));
+    for (const QString& name : folder.entryList({QStringLiteral("kivota_*.png")})) {
+        icon.addFile(folder.filePath(name));
     }
-    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, descriptor] {
-        AcknowledgeTerminationSignal(descriptor);
-        window.close();
-    });
+    return icon;
 }
 
 // The application object lives for the rest of the process; Qt reads its arguments for as long.
+// Every window shows the program's icon, and Qt's file dialogs, which keep a history of their own
+// in a QtProject.conf among the user's settings, write nothing there: the program's settings are
+// its config.ini alone.
 QApplication& Application() {
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        return *existing;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application) {
+        static int argc = 1;
+        static char program[] = "kivota";
+        static char* argv[] = {program, nullptr};
+        application = new QApplication(argc, argv);
     }
-    static int argc = 1;
-    static char program[] = "kivota";
-    static char* argv[] = {program, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("kivota"));
+    QApplication::setWindowIcon(ApplicationIcon());
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
     return *application;
 }
 
-void RecordWindowState(const QMainWindow& window, AppSettings::Window& state) {
+// The height is kept without what a large toolbar adds to it, as the window has at UI Size 2.
+void RecordWindowState(const MainWindow& window, AppSettings::Window& state) {
     if (window.isMaximized()) {
         state.isMaximized = 1;
     } else if (!window.isMinimized()) {
         state.isMaximized = 0;
         state.width = window.width();
-        state.height = window.height();
+        state.height = window.height() - window.ToolbarExtraHeight();
         state.x = window.x();
         state.y = window.y();
     }
+}
+
+// What the program keeps when it ends: the window's geometry and the settings.
+void KeepSettings(const MainWindow& window, ProcessRecords& process) {
+    RecordWindowState(window, process.settings.app.window);
+    if (process.settings.conversion.advanced.outFoldersHistory == kCleanOnExit) {
+        process.settings.app.file.recentOutFolders.clear();
+    }
+    if (const std::string notSaved = SaveSettings(process.settings, process.configPath); !notSaved.empty()) {
+        std::fprintf(stderr, "kivota: %s\n", notSaved.c_str());
+    }
+}
+
+// How long a termination signal waits for a conversion's worker to finish its file.
+constexpr std::chrono::seconds kTerminationWait{3};
+
+// SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, Ctrl+C) end the program without asking: a
+// conversion in progress is broken off as the user's Yes does and the main window closes, so that
+// the settings are kept as after a normal close. A worker still busy with its file after
+// kTerminationWait is not waited for: the settings are kept, the file it may be writing is
+// removed, and the process ends at once.
+void EndOnSignals(MainWindow& window, ProcessRecords& process) {
+    const int descriptor = WatchTerminationSignals();
+    if (descriptor < 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, &process, descriptor] {
+        AcknowledgeTerminationSignal(descriptor);
+        if (!window.BreakOffConversion(kTerminationWait)) {
+            KeepSettings(window, process);
+            RemoveRecordedFiles();
+            std::quick_exit(0);
+        }
+        window.close();
+    });
 }
 
 // Quality 9 on a scale of 0 to 10.
@@ -121,16 +166,9 @@ int RunWindowProgram(ProcessRecords& process) {
     MainWindow window(process, catalogue, images);
     window.BuildMainWindow();
     window.StartMainWindow();
-    CloseOnSignals(window);
+    EndOnSignals(window, process);
     QApplication::exec();
-
-    RecordWindowState(window, process.settings.app.window);
-    if (process.settings.conversion.advanced.outFoldersHistory == kCleanOnExit) {
-        process.settings.app.file.recentOutFolders.clear();
-    }
-    if (const std::string notSaved = SaveSettings(process.settings, process.configPath); !notSaved.empty()) {
-        std::fprintf(stderr, "kivota: %s\n", notSaved.c_str());
-    }
+    KeepSettings(window, process);
     return 0;
 }
 

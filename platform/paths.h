@@ -35,6 +35,10 @@ bool CreateFolderPath(const std::string& path);
 
 // Names within paths; "/" separates folders.
 
+// The longest name of one file or folder the file system takes, and the longest path, in bytes.
+size_t MaxNameBytes();
+size_t MaxPathBytes();
+
 // The part after the last "/".
 std::string_view FileNameOf(std::string_view path);
 // Everything up to and including the last "/"; empty when there is none.

@@ -17,3 +17,6 @@ void AcknowledgeTerminationSignal(int descriptor);
 int RemoveOnTerminationSignal(const std::string& path);
 // Forgets the file of a slot: it has been renamed or removed.
 void KeepOnTerminationSignal(int slot);
+// Removes the recorded files now, for a program that watches the signals and ends without waiting
+// for the thread that writes one. Async-signal-safe.
+void RemoveRecordedFiles();

@@ -51,6 +51,13 @@ cp "$here/examples/sample.dng" "$work/"
 (cd "$work" && "$program" -q -i sample.dng -o out)
 [ -s "$work/out/sample.bmp" ] || fail "kivota -i sample.dng -o out wrote no out/sample.bmp"
 
+# The icon the desktop entry names is in the icon theme, at the sizes menus and task bars use.
+for pixels in 16 32 48 256; do
+    icon="$root/usr/share/icons/hicolor/${pixels}x${pixels}/apps/kivota.png"
+    [ "$(file -b "$icon" 2>/dev/null | cut -d, -f2)" = " $pixels x $pixels" ] ||
+        fail "no ${pixels}x${pixels} kivota.png in the icon theme"
+done
+
 check "lintian reports errors" lintian --fail-on error "$deb"
 check "the desktop entry is not valid" desktop-file-validate "$root/usr/share/applications/kivota.desktop"
 check "the AppStream metainfo is not valid" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml

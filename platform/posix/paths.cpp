@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +124,15 @@ bool CreateFolderPath(const std::string& path) {
         }
     }
     return PathExists(path) || mkdir(path.c_str(), 0700) == 0;
+}
+
+size_t MaxNameBytes() {
+    return NAME_MAX;
+}
+
+size_t MaxPathBytes() {
+    // PATH_MAX counts the terminating NUL.
+    return PATH_MAX - 1;
 }
 
 std::string_view FileNameOf(std::string_view path) {

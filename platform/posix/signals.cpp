@@ -33,11 +33,7 @@ Removal g_removals[64];
 // Runs with the signal's default action restored (SA_RESETHAND), so raising it again ends the
 // process as the signal would have. Only async-signal-safe calls.
 void RemoveFilesAndEnd(int signal) {
-    for (Removal& removal : g_removals) {
-        if (removal.state.load() == kReady) {
-            unlink(removal.path);
-        }
-    }
+    RemoveRecordedFiles();
     raise(signal);
 }
 
@@ -101,5 +97,13 @@ int RemoveOnTerminationSignal(const std::string& path) {
 void KeepOnTerminationSignal(int slot) {
     if (slot >= 0 && slot < static_cast<int>(std::size(g_removals))) {
         g_removals[slot].state.store(kFree);
+    }
+}
+
+void RemoveRecordedFiles() {
+    for (Removal& removal : g_removals) {
+        if (removal.state.load() == kReady) {
+            unlink(removal.path);
+        }
     }
 }

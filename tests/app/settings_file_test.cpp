@@ -110,7 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         MigrationCase{"[General]\r\nCFG = 13\r\n[Input]\r\nRAW Load As = 2\r\n", "%filename%.%ext%", 4, 13},
         MigrationCase{"[General]\r\nCFG = 13\r\n[Input]\r\nRAW Load As = 0\r\n", "%filename%.%ext%", 0, 13},
         MigrationCase{"[General]\r\nCFG = 14\r\n[Input]\r\nRAW Load As = 2\r\n", "%filename%.%ext%", 2, 14},
-        MigrationCase{"[Advanced]\r\nFilename Mask = a\r\n[Input]\r\nRAW Load As = 1\r\n", "a.%ext%", 3, 0}));
+        MigrationCase{"[Advanced]\r\nFilename Mask = a\r\n[Input]\r\nRAW Load As = 1\r\n", "a.%ext%", 3, 0},
+        // Codes that cannot move up by two stop at the largest one instead of overflowing.
+        MigrationCase{"[General]\r\nCFG = 13\r\n[Input]\r\nRAW Load As = 2147483646\r\n", "%filename%.%ext%",
+                      2147483647, 13},
+        MigrationCase{"[General]\r\nCFG = 13\r\n[Input]\r\nRAW Load As = 2147483647\r\n", "%filename%.%ext%",
+                      2147483647, 13},
+        MigrationCase{"[General]\r\nCFG = 13\r\n[Input]\r\nRAW Load As = -2147483648\r\n", "%filename%.%ext%",
+                      -2147483646, 13}));
 
 TEST_F(SettingsFileTest, MigratedVersionIsWrittenAs17) {
     Settings s = LoadFrom("[General]\r\nCFG = 3\r\n");

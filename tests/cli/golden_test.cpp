@@ -30,6 +30,7 @@ struct BmpFacts {
     int coloursUsed = 0;
     int pixelOffset = 0;
     int fileSize = 0;
+    int imageSize = 0;
 };
 
 int Little(const std::string& bytes, size_t at, int size) {
@@ -46,7 +47,7 @@ std::optional<BmpFacts> ReadBmpFacts(const std::string& path) {
         return std::nullopt;
     }
     return BmpFacts{Little(bytes, 28, 2), Little(bytes, 18, 4), Little(bytes, 22, 4), Little(bytes, 30, 4),
-                    Little(bytes, 46, 4), Little(bytes, 10, 4), Little(bytes, 2, 4)};
+                    Little(bytes, 46, 4), Little(bytes, 10, 4), Little(bytes, 2, 4),  Little(bytes, 34, 4)};
 }
 
 struct OutputFile {
@@ -140,6 +141,10 @@ TEST_P(GoldenTest, PrintsAndWritesWhatItShould) {
         const std::optional<BmpFacts> facts = ReadBmpFacts(path);
         ASSERT_TRUE(facts) << o.name;
         EXPECT_EQ(facts->fileSize, FileSize(path)) << o.name;
+        // Compressed data must say how long it is; uncompressed rows may leave it to the reader.
+        if (facts->compression == 1) {
+            EXPECT_EQ(facts->imageSize, facts->fileSize - facts->pixelOffset) << o.name;
+        }
         if (o.bitsPerPixel) {
             EXPECT_EQ(facts->bitsPerPixel, o.bitsPerPixel) << o.name;
             EXPECT_EQ(facts->width, o.width) << o.name;
@@ -613,6 +618,10 @@ INSTANTIATE_TEST_SUITE_P(
             {"-q", "-i", "{dir}photo.dng", "--bmp-bpp=8", "--bmp-color-table=exact", "--bmp-compression=rle"},
             {},
             {{"photo.bmp", true, 8, 40, 30, 1, 1}}},
+        GoldenCase{"LibraryPaletteRle",
+                   {"-q", "-i", "{dir}photo.dng", "--bmp-bpp=8", "--bmp-compression=rle"},
+                   {},
+                   {{"photo.bmp", true, 8, 40, 30, 1, 256}}},
         GoldenCase{"LibraryPalette",
                    {"-q", "-i", "{dir}photo.dng", "--bmp-bpp=8"},
                    {},
@@ -657,6 +666,39 @@ INSTANTIATE_TEST_SUITE_P(Sources, MaskLeavingTheFolderTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& param) {
                              return param.param ? "Profile" : "CommandLine";
                          });
+
+// An input named with placeholders multiplies at each step of the name expansion: each
+// %filename% of this mask would become 91,741 bytes, 1.2 GB in all. The expansion stops once the
+// name is longer than the file system takes, and the file fails like any other.
+TEST(NameExpansionTest, NameMadeOfPlaceholdersFailsAsTooLong) {
+    if (!AddressSpaceCanBeLimited()) {
+        GTEST_SKIP() << "AddressSanitizer takes more address space than any limit";
+    }
+    TempFolder dir;
+    std::string name;
+    for (const char* placeholder : {"%filename[u]%", "%filename[l]%", "%filename[t]%"}) {
+        for (int i = 0; i < 6; ++i) {
+            name += placeholder;
+        }
+    }
+    const std::string input = dir / (name + "%filename[t]%.dng");
+    WriteDng(input, DngOptions{});
+    std::string mask;
+    for (int i = 0; i < 13000; ++i) {
+        mask += "%filename%";
+    }
+    WriteBytes(dir / "p.ini", "[CLI]\r\n--filename-mask=" + mask + "\r\n");
+    ProgramOptions options{{"XDG_RUNTIME_DIR=" + dir.path()}};
+    options.addressSpaceBytes = size_t{2} << 30;
+    ASSERT_TRUE(CreateFolder(dir / "out"));
+    const ProgramResult result = RunProgram(
+        KIVOTA_BINARY, {"-d", "-q", "-i", input, "-o", dir / "out", "--profile=" + dir / "p.ini"}, options);
+    EXPECT_EQ(result.exitCode, 0);
+    const Lines lines = SplitLines(result.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{"Saving As: ", "Not OK", "Conversion stopped"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
+}
 
 // A second copy started while one runs ends at once with exit code 0: silently, except that a
 // console run says on standard error that it converted nothing.

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -179,7 +180,9 @@ TEST_F(DecodeChildTest, BreakingOffKillsTheDecoderAtOnce) {
 TEST_F(DecodeChildTest, AMissingFileSaysWhy) {
     const FileResult result = Convert(temp / "missing.dng");
     EXPECT_FALSE(result.converted);
-    EXPECT_EQ(result.loadFailure, "the file cannot be opened: No such file or directory");
+    EXPECT_EQ(result.failure, FileFailure::UnreadableInput);
+    EXPECT_EQ(result.systemError, ENOENT);
+    EXPECT_EQ(result.loadFailure, "");
 }
 
 // The same bytes with the decode in a child and in the program itself, for every road an image

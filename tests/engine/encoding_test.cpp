@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/setting_codes.h"
+#include "engine/rle8_bmp.h"
 #include "platform/paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_images.h"
@@ -169,16 +170,9 @@ uint32_t Field(const std::string& bytes, size_t at, size_t count = 4) {
     return value;
 }
 
-// The library's own BMP encoding of the image.
+// The library's own BMP encoding of the image, RLE8 padding cleared.
 std::string LibraryBmp(const Bitmap& image, int flags) {
-    FIMEMORY* stream = FreeImage_OpenMemory();
-    FreeImage_SaveToMemory(FIF_BMP, image.get(), stream, flags);
-    BYTE* data = nullptr;
-    DWORD size = 0;
-    FreeImage_AcquireMemory(stream, &data, &size);
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    FreeImage_CloseMemory(stream);
-    return bytes;
+    return EncodeWithLibrary(image, FIF_BMP, flags).value_or("");
 }
 
 class ExactPaletteTest : public EncodingTest {

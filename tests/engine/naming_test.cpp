@@ -4,6 +4,8 @@
 
 #include <regex>
 
+#include "platform/paths.h"
+
 namespace {
 
 RunState NamingRun() {
@@ -32,10 +34,13 @@ struct MaskCase {
     const char* name;
 };
 
+// Room for every name of the table.
+constexpr size_t kRoom = 1000;
+
 class FileNameMaskTest : public testing::TestWithParam<MaskCase> {};
 
 TEST_P(FileNameMaskTest, ExpandsPlaceholdersInOrder) {
-    EXPECT_EQ(ExpandFileNameMask(WithMask(GetParam().mask), NamingRun(), FileFor(GetParam().input)),
+    EXPECT_EQ(ExpandFileNameMask(WithMask(GetParam().mask), NamingRun(), FileFor(GetParam().input), kRoom),
               GetParam().name);
 }
 
@@ -65,9 +70,41 @@ INSTANTIATE_TEST_SUITE_P(
                              "CD.bmp"}));
 
 TEST(FileNameMaskTest, DatePlaceholdersHaveTheirWidths) {
-    const std::string name =
-        ExpandFileNameMask(WithMask("%yyyy%-%mm%-%dd% %hh%.%ii%.%ss%"), NamingRun(), FileFor("/in/x.nef"));
+    const std::string name = ExpandFileNameMask(WithMask("%yyyy%-%mm%-%dd% %hh%.%ii%.%ss%"), NamingRun(),
+                                                FileFor("/in/x.nef"), kRoom)
+                                 .value_or("none");
     EXPECT_TRUE(std::regex_match(name, std::regex(R"(\d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d)"))) << name;
+}
+
+// A 251-byte input name made of placeholders: each step of the documented expansion multiplies
+// it, and each %filename% of a mask becomes 91,741 bytes.
+std::string PlaceholderName() {
+    std::string name = "/in/";
+    for (int i = 0; i < 6; ++i) {
+        name += "%filename[u]%";
+    }
+    for (int i = 0; i < 6; ++i) {
+        name += "%filename[l]%";
+    }
+    for (int i = 0; i < 7; ++i) {
+        name += "%filename[t]%";
+    }
+    return name + ".dng";
+}
+
+TEST(FileNameMaskTest, ExpansionStopsOnceTheNameIsLongerThanItMayBe) {
+    const std::string input = PlaceholderName();
+    const std::optional<std::string> whole =
+        ExpandFileNameMask(WithMask("%filename%"), NamingRun(), FileFor(input), 91741);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->size(), 91741u);
+    EXPECT_EQ(ExpandFileNameMask(WithMask("%filename%"), NamingRun(), FileFor(input), 91740), std::nullopt);
+    // A mask that asks for terabytes stops as early.
+    EXPECT_EQ(ExpandFileNameMask(WithMask(std::string(16 << 20, 'x') + "%filename%"), NamingRun(),
+                                 FileFor(input), 4000),
+              std::nullopt);
+    EXPECT_EQ(ExpandFileNameMask(WithMask(std::string(1 << 20, 'x')), NamingRun(), FileFor(input), 4000),
+              std::nullopt);
 }
 
 TEST(BuildOutputPathTest, JoinsFolderSubfolderAndName) {
@@ -79,6 +116,39 @@ TEST(BuildOutputPathTest, JoinsFolderSubfolderAndName) {
     s.advanced.keepSubfolders = 0;
     EXPECT_EQ(BuildOutputPath(s, run, file), "/out/IMG.bmp");
 }
+
+struct LengthCase {
+    std::string mask;
+    bool fits;
+};
+
+class OutputPathLengthTest : public testing::TestWithParam<LengthCase> {};
+
+// Each name in the path may be as long as the file system takes, and the path as a whole too.
+TEST_P(OutputPathLengthTest, NoPathLongerThanTheFileSystemTakes) {
+    const std::optional<std::string> path =
+        BuildOutputPath(WithMask(GetParam().mask), NamingRun(), FileFor("/in/x.nef"));
+    EXPECT_EQ(path.has_value(), GetParam().fits);
+}
+
+// A mask of short folder names that makes "/out/" plus the mask `extra` bytes longer than the
+// longest path.
+std::string MaskFillingThePath(size_t extra) {
+    const size_t length = MaxPathBytes() - std::string_view("/out/").size() + extra;
+    std::string mask;
+    while (mask.size() + 2 <= length) {
+        mask += "d/";
+    }
+    return mask + std::string(length - mask.size(), 'x');
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, OutputPathLengthTest,
+                         testing::Values(LengthCase{std::string(MaxNameBytes() - 4, 'n') + ".%ext%", true},
+                                         LengthCase{std::string(MaxNameBytes() - 3, 'n') + ".%ext%", false},
+                                         LengthCase{"sub/" + std::string(MaxNameBytes(), 'n'), true},
+                                         LengthCase{std::string(MaxNameBytes() + 1, 'n') + "/x", false},
+                                         LengthCase{MaskFillingThePath(0), true},
+                                         LengthCase{MaskFillingThePath(1), false}));
 
 struct InsideCase {
     const char* path;
@@ -104,8 +174,11 @@ INSTANTIATE_TEST_SUITE_P(Paths, StaysInsideFolderTest,
 TEST(ExpandPlaceholderTest, MatchesWithoutCaseAndIgnoresUnknownPlaceholders) {
     const RunState run = NamingRun();
     const NameValues file = FileFor("/in/x.nef");
-    EXPECT_EQ(ExpandPlaceholder("%WIDTH% and %width%", "%width%", run, file), "800 and 800");
-    EXPECT_EQ(ExpandPlaceholder("%eol%", "%eol%", run, file), "%eol%");
+    EXPECT_EQ(ExpandPlaceholder("%WIDTH% and %width%", "%width%", run, file, kRoom), "800 and 800");
+    EXPECT_EQ(ExpandPlaceholder("%eol%", "%eol%", run, file, kRoom), "%eol%");
+    // Past its limit it stops: what it returns is then longer than the limit.
+    EXPECT_EQ(ExpandPlaceholder("%WIDTH% and %width%", "%width%", run, file, 3), "800 ");
+    EXPECT_EQ(ExpandPlaceholder("%WIDTH% and %width%", "%width%", run, file, 2), "800");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <tuple>
 
@@ -17,6 +18,7 @@
 #include "tests/support/conversion_run.h"
 #include "tests/support/dng_writer.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_images.h"
 
@@ -68,6 +70,7 @@ class ConvertFileTest : public testing::Test {
 
 TEST_F(ConvertFileTest, ConvertsWithEveryStageOff) {
     ASSERT_TRUE(Convert(Dng()));
+    EXPECT_EQ(result.failure, FileFailure::None);
     EXPECT_EQ(result.outputPath, temp / "photo.bmp");
     EXPECT_EQ(result.sourceBitDepth, 24);
     EXPECT_EQ(result.resized.width, 40);
@@ -90,8 +93,13 @@ TEST_F(ConvertFileTest, RecordsTheSizeAfterResizing) {
 
 TEST_F(ConvertFileTest, MissingOrEmptyInputWritesNothing) {
     EXPECT_FALSE(Convert(temp / "missing.nef"));
+    EXPECT_EQ(result.failure, FileFailure::UnreadableInput);
+    EXPECT_EQ(result.systemError, ENOENT);
     WriteBytes(temp / "empty.nef", "");
     EXPECT_FALSE(Convert(temp / "empty.nef"));
+    // It opens; it is just no image.
+    EXPECT_EQ(result.failure, FileFailure::UnreadableInput);
+    EXPECT_EQ(result.systemError, 0);
     EXPECT_EQ(result.sourceBitDepth, 0);
     EXPECT_EQ(result.outputPath, "");
     EXPECT_EQ(result.outputBitDepth, run.outputBitDepth);
@@ -102,6 +110,17 @@ TEST_F(ConvertFileTest, MissingOutputFolderFails) {
     run.outputFolder = temp / "nowhere/";
     EXPECT_FALSE(Convert(Dng()));
     EXPECT_EQ(result.outputPath, temp / "nowhere/photo.bmp");
+    EXPECT_EQ(result.failure, FileFailure::OutputNotWritten);
+    EXPECT_EQ(result.systemError, ENOENT);
+}
+
+TEST_F(ConvertFileTest, AFolderInTheOutputsPlaceFailsWithTheSystemsReason) {
+    std::filesystem::create_directory(temp / "photo.bmp");
+    EXPECT_FALSE(Convert(Dng()));
+    EXPECT_EQ(result.failure, FileFailure::OutputNotWritten);
+    EXPECT_EQ(result.systemError, EISDIR);
+    EXPECT_TRUE(IsFolder(temp / "photo.bmp"));
+    EXPECT_EQ(Leftovers({"photo.dng", "photo.bmp"}), std::vector<std::string>{});
 }
 
 TEST_F(ConvertFileTest, NeverOverwritesItsOwnInput) {
@@ -109,6 +128,7 @@ TEST_F(ConvertFileTest, NeverOverwritesItsOwnInput) {
     const std::string before = ReadBytes(input);
     settings.advanced.filenameMask = "%filename%.dng";
     EXPECT_FALSE(Convert(input));
+    EXPECT_EQ(result.failure, FileFailure::OutputIsInput);
     EXPECT_EQ(ReadBytes(input), before);
     EXPECT_EQ(Leftovers({"photo.dng"}), std::vector<std::string>{});
 }
@@ -126,6 +146,7 @@ TEST_F(ConvertFileTest, AFailingStageKeepsAnExistingOutput) {
     wide.height = 24;
     WriteDng(temp / "photo.dng", wide);
     EXPECT_FALSE(Convert(temp / "photo.dng"));
+    EXPECT_EQ(result.failure, FileFailure::ImageLost);
     EXPECT_EQ(ReadBytes(temp / "photo.bmp"), "an older conversion");
     EXPECT_EQ(Leftovers({"photo.dng", "photo.bmp"}), std::vector<std::string>{});
 }
@@ -177,6 +198,44 @@ TEST_F(ConvertFileTest, LongestNamesConvert) {
         EXPECT_EQ(FileNameOf(result.outputPath).size(), length);
         EXPECT_GT(FileSize(result.outputPath), 0);
     }
+}
+
+// A name made of placeholders multiplies at each step of the expansion; once it is longer than
+// a name may be, the file fails without the rest of the expansion.
+TEST_F(ConvertFileTest, NameLongerThanTheFileSystemTakesFails) {
+    std::string name;
+    for (const char* placeholder : {"%filename[u]%", "%filename[l]%", "%filename[t]%"}) {
+        for (int i = 0; i < 6; ++i) {
+            name += placeholder;
+        }
+    }
+    const std::string input = Dng(name + "%filename[t]%.dng");
+    for (const std::string& mask : {std::string(), std::string(MaxNameBytes() - 3, 'n') + ".%ext%",
+                                    std::string(20000, 'x') + "%filename%"}) {
+        settings.advanced.filenameMask = mask;
+        EXPECT_FALSE(Convert(input));
+        EXPECT_EQ(result.failure, FileFailure::NameTooLong);
+        EXPECT_EQ(result.outputPath, "");
+    }
+    EXPECT_EQ(Leftovers({FileNameOf(input)}), std::vector<std::string>{});
+}
+
+// Memory that runs out on the way fails the file with that reason, here in a copy of the test
+// whose address space cannot take the lowered copy of a 64 MiB mask.
+TEST_F(ConvertFileTest, RunningOutOfMemoryFailsTheFile) {
+    if (!AddressSpaceCanBeLimited()) {
+        GTEST_SKIP() << "AddressSanitizer takes more address space than any limit";
+    }
+    const std::string input = Dng();
+    settings.advanced.filenameMask = std::string(64 << 20, 'M');
+    const ProgramResult copy = RunInLimitedCopy(
+        [&] {
+            Convert(input);
+            return static_cast<int>(result.failure);
+        },
+        32 << 20);
+    EXPECT_EQ(copy.exitCode, static_cast<int>(FileFailure::OutOfMemory));
+    EXPECT_EQ(Leftovers({"photo.dng"}), std::vector<std::string>{});
 }
 
 TEST_F(ConvertFileTest, ExactPaletteGoesThroughItsOwnWriter) {

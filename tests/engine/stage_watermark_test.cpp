@@ -7,6 +7,7 @@
 #include "app/setting_codes.h"
 #include "engine/format_catalogue.h"
 #include "engine/stage.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_images.h"
 
@@ -98,6 +99,62 @@ TEST_F(WatermarkTest, ExpandsPlaceholdersWithTheResizedSize) {
     EXPECT_EQ(ExpandWatermarkText(settings.conversion, run, file), "800x600");
     watermark.text = "%FILENAME%%EOL%%Width%";
     EXPECT_EQ(ExpandWatermarkText(settings.conversion, run, file), "IMG_0042%EOL%800");
+}
+
+// The path of an input whose name is made of placeholders: later steps of the expansion replace
+// them again, and each %filename% of a text becomes 91,741 bytes.
+std::string PlaceholderNamedInput() {
+    std::string name = "/in/";
+    for (const char* placeholder : {"%filename[u]%", "%filename[l]%", "%filename[t]%"}) {
+        for (int i = 0; i < 6; ++i) {
+            name += placeholder;
+        }
+    }
+    return name + "%filename[t]%.dng";
+}
+
+// The text stops at 64 KiB, which are the start of the whole expansion.
+TEST_F(WatermarkTest, ExpandedTextEndsAt64KiB) {
+    const std::string input = PlaceholderNamedInput();
+    const NameValues file{input, 24, {800, 600}};
+    ConversionSettings mask;
+    mask.advanced.filenameMask = "%filename%";
+    const std::optional<std::string> whole = ExpandFileNameMask(mask, run, file, 1 << 20);
+    ASSERT_TRUE(whole);
+    ASSERT_GT(whole->size(), kMaxWatermarkTextBytes);
+    // Texts this long are compared as booleans, so that a failure does not print them.
+    watermark.text = "%filename%";
+    EXPECT_TRUE(ExpandWatermarkText(settings.conversion, run, file) ==
+                whole->substr(0, kMaxWatermarkTextBytes));
+    // A long text without placeholders ends there too, after its last whole character.
+    std::string euros;
+    while (euros.size() <= kMaxWatermarkTextBytes) {
+        euros += "\xE2\x82\xAC";
+    }
+    watermark.text = euros;
+    EXPECT_TRUE(ExpandWatermarkText(settings.conversion, run, file) ==
+                euros.substr(0, kMaxWatermarkTextBytes / 3 * 3));
+}
+
+// A text of 13,000 %filename% would reach 1.2 GB; it is cut at every step of the expansion, so
+// expanding it fits in a copy of the test that may take 64 MiB more.
+TEST_F(WatermarkTest, ExpansionStaysSmallOnTheWay) {
+    if (!AddressSpaceCanBeLimited()) {
+        GTEST_SKIP() << "AddressSanitizer takes more address space than any limit";
+    }
+    const std::string input = PlaceholderNamedInput();
+    const NameValues file{input, 24, {800, 600}};
+    watermark.text.clear();
+    for (int i = 0; i < 13000; ++i) {
+        watermark.text += "%filename%";
+    }
+    const ProgramResult copy = RunInLimitedCopy(
+        [&] {
+            return ExpandWatermarkText(settings.conversion, run, file).size() == kMaxWatermarkTextBytes ? 0
+                                                                                                        : 1;
+        },
+        64 << 20);
+    EXPECT_EQ(copy.exitCode, 0);
 }
 
 TEST_F(WatermarkTest, SplitsLinesAtEolInAnyCase) {

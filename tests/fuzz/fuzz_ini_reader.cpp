@@ -12,7 +12,8 @@
 
 namespace {
 
-// The settings file the program writes, and a few hand-made files around the reader's rules.
+// The settings file the program writes, and a few hand-made files around the reader's rules and
+// the migration of older files.
 std::vector<std::string> Seeds() {
     TempFolder temp;
     Settings settings;
@@ -23,7 +24,10 @@ std::vector<std::string> Seeds() {
         "; profile\r\n[CLI]\r\n--JPG-QUALITY=80\r\n--width=$200\r\n--FILENAME-MASK=\"%filename%-p\"\r\n"
         "--invert=0\r\n--gamma=+Infinity\r\n",
         "loose = 1\n[General]\rCFG = 10\n\n  [Advanced]\r\n\tFilename Mask = caf\xE9 %n%  \r\n[CLI\r\n=\r\n",
-        "\xEF\xBB\xBF[Adjustment]\r\nImage Gamma = NaN\r\n[adjustment]\r\nImage Gamma = 2\r\n[]\r\nx=y\r\n"};
+        "\xEF\xBB\xBF[Adjustment]\r\nImage Gamma = NaN\r\n[adjustment]\r\nImage Gamma = 2\r\n[]\r\nx=y\r\n",
+        // Files older than version 14 have their RAW load codes moved up.
+        "[General]\r\nCFG = 13\r\n[Input]\r\nRAW Load As = 2147483646\r\n",
+        "[General]\r\nCFG = -5\r\n[Input]\r\nRAW Load As = -1\r\n[Advanced]\r\nFilename Mask = %EXT%\r\n"};
 }
 
 }  // namespace

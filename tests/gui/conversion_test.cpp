@@ -2,11 +2,17 @@
 #include <sys/stat.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QUrl>
+#include <chrono>
+#include <filesystem>
+#include <future>
 
 #include "app/setting_codes.h"
 #include "app/text_table.h"
@@ -87,6 +93,8 @@ TEST_P(RefusalTest, WarnsAndStops) {
     }
     EXPECT_EQ(seen.title, "Warning");
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_TRUE(seen.fixedSize);
+    EXPECT_FALSE(seen.minimiseOrMaximiseBox);
     EXPECT_EQ(seen.text, text);
     EXPECT_EQ(Status(), r.status);
     EXPECT_EQ(FileSize(temp / "photo.bmp"), -1);
@@ -169,12 +177,15 @@ TEST_F(ConversionTest, ResizeOffIgnoresAZeroWidth) {
 // What the progress window showed while it ran and when it ended.
 struct ProgressSeen {
     bool okDisabledWhileRunning = false;
+    bool fixedSmallWindow = false;
     std::string endStatus;
     std::string runningTitle;
+    std::string runningText;  // the file name the window showed
     std::string endTitle;
     std::string endText;
-    std::string endFailure;
     int endBar = -1;
+    bool endBarShown = false;
+    std::string endReason;  // the second line, when it is shown
 };
 
 void WatchProgress(ProgressSeen& seen, MainWindow& window, std::function<void(QDialog&)> whileRunning = {}) {
@@ -186,8 +197,12 @@ void WatchProgress(ProgressSeen& seen, MainWindow& window, std::function<void(QD
         auto* ok = FindControl<QPushButton>(progress, 340);
         if (!ok->isEnabled()) {
             seen.okDisabledWhileRunning = true;
+            seen.fixedSmallWindow = IsFixedSmallWindow(*progress);
             if (seen.runningTitle.empty() && progress->windowTitle().contains(QLatin1Char('('))) {
                 seen.runningTitle = progress->windowTitle().toStdString();
+            }
+            if (const QString text = FindControl<QLabel>(progress, 338)->text(); !text.isEmpty()) {
+                seen.runningText = text.toStdString();
             }
             if (whileRunning) {
                 std::exchange(whileRunning, {})(*progress);
@@ -196,8 +211,11 @@ void WatchProgress(ProgressSeen& seen, MainWindow& window, std::function<void(QD
         }
         seen.endTitle = progress->windowTitle().toStdString();
         seen.endText = FindControl<QLabel>(progress, 338)->text().toStdString();
-        seen.endFailure = FindControl<QLabel>(progress, 341)->toolTip().toStdString();
         seen.endBar = FindControl<QProgressBar>(progress, 339)->value();
+        seen.endBarShown = FindControl<QProgressBar>(progress, 339)->isVisible();
+        if (auto* reason = FindControl<QLabel>(progress, 341); reason && reason->isVisible()) {
+            seen.endReason = reason->text().toStdString();
+        }
         seen.endStatus = window.statusBar()->findChild<QLabel*>()->text().toStdString();
         ok->click();
         return true;
@@ -213,10 +231,13 @@ TEST_F(ConversionTest, RunsThroughTheProgressWindow) {
     WatchProgress(seen, window);
     window.StartConversion();
     EXPECT_TRUE(seen.okDisabledWhileRunning);
+    EXPECT_TRUE(seen.fixedSmallWindow);
     EXPECT_EQ(seen.runningTitle, "Converting (1/1)");
     EXPECT_EQ(seen.endTitle, "Conversion complete (1/1)");
     EXPECT_EQ(seen.endText, "Files converted: 1 of 1");
     EXPECT_EQ(seen.endBar, 2);
+    EXPECT_TRUE(seen.endBarShown);
+    EXPECT_EQ(seen.endReason, "");
     EXPECT_EQ(seen.endStatus, "Conversion complete");
     EXPECT_EQ(Status(), "Conversion complete");
     EXPECT_GT(FileSize(temp / "slow.bmp"), 0);
@@ -251,6 +272,8 @@ TEST_F(ConversionTest, BreakingOffWithYesEndsAsStopped) {
     });
     window.StartConversion();
     EXPECT_EQ(question.text, "Do you want to break the conversion?");
+    EXPECT_TRUE(question.fixedSize);
+    EXPECT_FALSE(question.minimiseOrMaximiseBox);
     EXPECT_EQ(seen.endTitle, "Conversion stopped (1/1)");
     EXPECT_EQ(seen.endText, "Conversion stopped");
     EXPECT_EQ(seen.endStatus, "Conversion stopped");
@@ -281,7 +304,8 @@ TEST_F(ConversionTest, AFileThatCrashesTheDecoderFailsAndTheNextConverts) {
     WatchProgress(failed, window);
     window.StartConversion();
     EXPECT_EQ(failed.endText, "Files converted: 0 of 1");
-    EXPECT_EQ(failed.endFailure.rfind("the decoder crashed (SIG", 0), 0u) << failed.endFailure;
+    EXPECT_EQ(failed.endReason.rfind("The file could not be decoded: the decoder crashed (SIG", 0), 0u)
+        << failed.endReason;
     EXPECT_EQ(FileSize(temp / "crash.bmp"), -1);
 
     WriteDng(temp / "photo.dng", DngOptions{});
@@ -290,8 +314,181 @@ TEST_F(ConversionTest, AFileThatCrashesTheDecoderFailsAndTheNextConverts) {
     WatchProgress(converted, window);
     window.StartConversion();
     EXPECT_EQ(converted.endText, "Files converted: 1 of 1");
-    EXPECT_EQ(converted.endFailure, "");
+    EXPECT_EQ(converted.endReason, "");
     EXPECT_GT(FileSize(temp / "photo.bmp"), 0);
+}
+
+// A run whose file gives no output ends as stopped and says why in plain words.
+struct FailedRun {
+    const char* name;
+    std::function<std::string(ConversionTest&)> arrange;  // gives the input
+    std::string reason;
+};
+
+class FailedRunTest : public ConversionTest, public testing::WithParamInterface<FailedRun> {};
+
+TEST_P(FailedRunTest, EndsAsStoppedWithTheReason) {
+    SetInput(GetParam().arrange(*this));
+    SetOutputFolder(temp.path());
+    ProgressSeen seen;
+    WatchProgress(seen, window);
+    window.StartConversion();
+    EXPECT_EQ(seen.endTitle, "Conversion stopped (1/1)");
+    EXPECT_EQ(seen.endText, "Files converted: 0 of 1");
+    EXPECT_EQ(seen.endReason, GetParam().reason);
+    EXPECT_FALSE(seen.endBarShown);
+    EXPECT_EQ(seen.endStatus, "Conversion stopped");
+    EXPECT_EQ(Status(), "Conversion stopped");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, FailedRunTest,
+    testing::Values(FailedRun{"MissingInput", [](ConversionTest& test) { return test.temp / "gone.dng"; },
+                              "The input file could not be opened: No such file or directory"},
+                    FailedRun{"AFolderNamedLikeAPhoto",
+                              [](ConversionTest& test) {
+                                  std::filesystem::create_directory(test.temp / "folder.dng");
+                                  return test.temp / "folder.dng";
+                              },
+                              "The input file could not be read as an image."},
+                    FailedRun{"OutputNameTakenByAFolder",
+                              [](ConversionTest& test) {
+                                  WriteDng(test.temp / "photo.dng", DngOptions{});
+                                  std::filesystem::create_directory(test.temp / "photo.bmp");
+                                  return test.temp / "photo.dng";
+                              },
+                              "The output file could not be written: Is a directory"},
+                    FailedRun{"ImageLostOnTheWay",
+                              [](ConversionTest& test) {
+                                  WriteDng(test.temp / "photo.dng", DngOptions{});
+                                  // Far more pixels than an image may have: the resize stage refuses.
+                                  ConversionSettings::Transform& transform =
+                                      test.process.settings.conversion.transform;
+                                  transform.doImageResize = 1;
+                                  transform.imageWidth = transform.imageHeight = 200000;
+                                  transform.keepAspectRatio = 0;
+                                  return test.temp / "photo.dng";
+                              },
+                              "The image could not be converted with these settings."},
+                    FailedRun{"AMaskLeavingTheOutputFolder",
+                              [](ConversionTest& test) {
+                                  WriteDng(test.temp / "photo.dng", DngOptions{});
+                                  test.process.settings.conversion.advanced.filenameMask = "../%filename%";
+                                  return test.temp / "photo.dng";
+                              },
+                              "The file name pattern leads outside the output folder."},
+                    FailedRun{"ANameLongerThanTheFileSystemTakes",
+                              [](ConversionTest& test) {
+                                  WriteDng(test.temp / "photo.dng", DngOptions{});
+                                  test.process.settings.conversion.advanced.filenameMask =
+                                      std::string(300, 'n') + ".%ext%";
+                                  return test.temp / "photo.dng";
+                              },
+                              "The output file name is longer than the file system allows."}),
+    [](const testing::TestParamInfo<FailedRun>& run) { return std::string(run.param.name); });
+
+TEST_F(ConversionTest, TheBreakQuestionClosesItselfWhenTheRunEnds) {
+    SetInput(SlowDng());
+    SetOutputFolder(temp.path());
+    bool asked = false;
+    bool questionOutlivedTheRun = false;
+    ProgressSeen seen;
+    WatchProgress(seen, window, [&asked](QDialog& progress) {
+        asked = true;
+        // Escape asks; nobody answers.
+        progress.reject();
+    });
+    // A question still on screen once the run has ended is answered, so that the test ends.
+    WhileModal([&questionOutlivedTheRun] {
+        auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QWidget* progress = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->property(kWindowNumber).toInt() == 3 && top->isVisible()) {
+                progress = top;
+            }
+        }
+        if (!progress) {
+            return false;
+        }
+        if (question && FindControl<QPushButton>(progress, 340)->isEnabled()) {
+            questionOutlivedTheRun = true;
+            question->button(QMessageBox::No)->click();
+            return true;
+        }
+        return false;
+    });
+    window.StartConversion();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(questionOutlivedTheRun);
+    EXPECT_EQ(seen.endTitle, "Conversion complete (1/1)");
+    EXPECT_EQ(seen.endText, "Files converted: 1 of 1");
+}
+
+TEST_F(ConversionTest, ALongNameFitsItsLabel) {
+    // Wide letters: the average character width makes this name look shorter than it is.
+    const std::string name = std::string(40, 'W') + "_" + std::string(40, 'M') + ".dng";
+    DngOptions options;
+    options.width = 2400;
+    options.height = 1600;
+    WriteDng(temp / name, options);
+    process.settings.conversion.input.rawLoadAs = kRawLoadRgb24;
+    SetInput(temp / name);
+    SetOutputFolder(temp.path());
+    ProgressSeen seen;
+    QFont labelFont;
+    WatchProgress(seen, window, [&labelFont](QDialog& progress) {
+        labelFont = FindControl<QLabel>(&progress, 338)->font();
+    });
+    window.StartConversion();
+    ASSERT_FALSE(seen.runningText.empty());
+    const QString shown = QString::fromStdString(seen.runningText);
+    EXPECT_LE(QFontMetrics(labelFont).horizontalAdvance(shown), 280) << seen.runningText;
+    // Head and tail of equal lengths around the dots.
+    const qsizetype dots = shown.indexOf(QStringLiteral("..."));
+    ASSERT_GT(dots, 0) << seen.runningText;
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("MM.dng"))) << seen.runningText;
+    EXPECT_LE(std::abs(dots - (shown.size() - dots - 3)), 1) << seen.runningText;
+}
+
+TEST_F(ConversionTest, BreakingOffWithoutAskingWaitsForABusyWorkerOnlySoLong) {
+    std::promise<void> letGo;
+    std::shared_future<void> released = letGo.get_future().share();
+    std::string status;
+    ProgressWindow progress(
+        &window, 1,
+        [released](ProgressCounters& counters, BatchObserver& observer) {
+            observer.FileStarted(1, "/photos/busy.dng");
+            released.wait();
+            counters.finished = true;
+        },
+        [&status](std::string_view text) { status = text; });
+    bool firstBreak = true;
+    bool secondBreak = false;
+    bool asked = false;
+    std::chrono::milliseconds waited{};
+    std::string endTitle;
+    WhileModal([&] {
+        if (QApplication::activeModalWidget() != &progress) {
+            asked = asked || qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return false;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        firstBreak = progress.BreakOff(std::chrono::milliseconds(100));
+        waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        letGo.set_value();
+        secondBreak = progress.BreakOff(std::chrono::seconds(5));
+        endTitle = progress.windowTitle().toStdString();
+        return true;
+    });
+    progress.Run();
+    EXPECT_FALSE(firstBreak);
+    EXPECT_GE(waited.count(), 100);
+    EXPECT_LT(waited.count(), 1000);
+    EXPECT_TRUE(secondBreak);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(endTitle, "Conversion stopped (1/1)");
+    EXPECT_EQ(status, "Conversion stopped");
 }
 
 TEST(ShortenMiddleTest, KeepsHeadAndTailWithinTheBudget) {
@@ -302,6 +499,30 @@ TEST(ShortenMiddleTest, KeepsHeadAndTailWithinTheBudget) {
     EXPECT_EQ(ShortenMiddle("abcdef", 0), "...");
     EXPECT_EQ(ShortenMiddle("\xC3\xA9\xC3\xA9\xC3\xA9xyz\xC3\xA9\xC3\xA9", 7),
               "\xC3\xA9\xC3\xA9...\xC3\xA9\xC3\xA9");
+}
+
+TEST(LocalInputPathTest, UnderstandsTheHomeFolderAndFileAddresses) {
+    const std::string home = QDir::homePath().toStdString();
+    EXPECT_EQ(LocalInputPath(" /photos/a.cr2  "), "/photos/a.cr2");
+    EXPECT_EQ(LocalInputPath("~/photos/a.cr2"), home + "/photos/a.cr2");
+    EXPECT_EQ(LocalInputPath("file:///photos/my%20trip/%C3%A9t%C3%A9.cr2"),
+              "/photos/my trip/\xC3\xA9t\xC3\xA9.cr2");
+    // Only a leading "~/" is the home folder.
+    EXPECT_EQ(LocalInputPath("~photographer/a.cr2"), "~photographer/a.cr2");
+    EXPECT_EQ(LocalInputPath("/photos/~/a.cr2"), "/photos/~/a.cr2");
+}
+
+TEST_F(ConversionTest, ConvertsAFileAddressAsCopiedFromAFileManager) {
+    WriteDng(temp / "my photo.dng", DngOptions{});
+    SetInput(QUrl::fromLocalFile(QString::fromStdString(temp / "my photo.dng"))
+                 .toString(QUrl::FullyEncoded)
+                 .toStdString());
+    SetOutputFolder(temp.path());
+    ProgressSeen seen;
+    WatchProgress(seen, window);
+    window.StartConversion();
+    EXPECT_EQ(seen.endText, "Files converted: 1 of 1");
+    EXPECT_GT(FileSize(temp / "my photo.bmp"), 0);
 }
 
 TEST(QtFileFilterTest, ConvertsTheCatalogueFilter) {

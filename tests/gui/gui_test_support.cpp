@@ -33,10 +33,18 @@ void AnswerNextMessageBox(QMessageBox::StandardButton button, MessageBoxSeen* se
             seen->title = box->windowTitle().toStdString();
             seen->text = box->text().toStdString();
             seen->icon = box->icon();
+            seen->fixedSize = box->minimumSize() == box->maximumSize();
+            seen->minimiseOrMaximiseBox =
+                box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
         }
         box->button(button)->click();
         return true;
     });
+}
+
+bool IsFixedSmallWindow(const QWidget& window) {
+    return window.minimumSize() == window.maximumSize() &&
+           !(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 }
 
 bool WaitUntil(const std::function<bool()>& condition) {

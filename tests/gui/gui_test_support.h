@@ -16,7 +16,12 @@ struct MessageBoxSeen {
     std::string title;
     std::string text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool fixedSize = false;  // neither the window manager nor the user can resize it
+    bool minimiseOrMaximiseBox = true;
 };
+
+// True when `window` keeps its size and has neither a minimise nor a maximise box.
+bool IsFixedSmallWindow(const QWidget& window);
 void AnswerNextMessageBox(QMessageBox::StandardButton button, MessageBoxSeen* seen = nullptr);
 
 // Runs `step` every few milliseconds while a modal loop runs, until it returns true.

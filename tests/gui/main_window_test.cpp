@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "app/setting_codes.h"
@@ -159,6 +165,34 @@ TEST_P(ResizeRuleTest, MovesTheRightEdgesTogether) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, ResizeRuleTest, testing::Values(510, 800));
 
+// Every control keeps its place below the toolbar at every icon size: the window grows by what a
+// toolbar of large icons adds, and only then.
+class IconSizeTest : public MainWindowTest, public testing::WithParamInterface<int> {};
+
+TEST_P(IconSizeTest, ControlsStayClearOfEachOther) {
+    const int uiSize = GetParam();
+    process.settings.app.interface.uiSize = uiSize;
+    Window().resize(600, 260);
+    QApplication::processEvents();
+    const int extra = uiSize == kUiSize48 ? 16 : uiSize == kUiSize64 ? 32 : 0;
+    EXPECT_EQ(Window().height(), 260 + extra);
+    EXPECT_EQ(Window().ToolbarExtraHeight(), extra);
+    const auto inWindow = [this](QWidget* widget) {
+        return QRect(widget->mapTo(&Window(), QPoint(0, 0)), widget->size());
+    };
+    const QRect toolbar = inWindow(Toolbar(0));
+    const QRect formats = inWindow(Control(7));
+    const QRect notice = inWindow(Control(11));
+    const QRect status = inWindow(Window().statusBar());
+    EXPECT_LE(toolbar.bottom(), inWindow(Control(1)).top());
+    EXPECT_LT(formats.bottom(), notice.top());
+    EXPECT_LT(notice.bottom(), status.top());
+    // The container below the toolbar holds its controls whole.
+    EXPECT_GE(Control(0)->height(), Control(7)->geometry().bottom() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(UiSizes, IconSizeTest, testing::Values(0, 1, 2, 3, 4));
+
 TEST_F(MainWindowTest, NeverNarrowerThan510) {
     Window().resize(300, 260);
     EXPECT_EQ(Window().width(), 510);
@@ -192,6 +226,23 @@ TEST_F(MainWindowTest, DroppingASupportedFileMakesItTheJobAndItsFolderTheOutput)
     EXPECT_EQ(Window().Jobs().Jobs()[0].inputPath, temp / "b.nef");
 }
 
+TEST_F(MainWindowTest, AFileDroppedOnTheWindowBecomesTheJob) {
+    WriteDng(temp / "dropped.nef", DngOptions{});
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(temp / "dropped.nef"))});
+    const QPoint spot(200, 100);
+    QDragEnterEvent enter(spot, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(spot), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(InputText(), temp / "dropped.nef");
+    EXPECT_EQ(FolderText(), temp.path());
+    ASSERT_EQ(Window().Jobs().Jobs().size(), 1u);
+}
+
 TEST_F(MainWindowTest, DroppingAnUnsupportedFileChangesNothing) {
     WriteBytes(temp / "photo.jpg", EncodeJpeg(MakeSolidBitmap(4, 4, 24, {})));
     WriteBytes(temp / "empty.nef", "");
@@ -201,6 +252,72 @@ TEST_F(MainWindowTest, DroppingAnUnsupportedFileChangesNothing) {
     EXPECT_EQ(FolderText(), "");
     EXPECT_TRUE(Window().Jobs().Jobs().empty());
 }
+
+// With nothing chosen yet, the dialogs open in the user's Pictures folder, else at home.
+struct StartFolderCase {
+    const char* name;
+    const char* userDirs;  // the XDG user-dirs file; null for none
+    const char* folder;    // made in the home folder; null for none
+    const char* expected;  // within the home folder
+};
+
+class DialogStartTest : public MainWindowTest, public testing::WithParamInterface<StartFolderCase> {
+  protected:
+    DialogStartTest() {
+        home = std::getenv("HOME") ? std::getenv("HOME") : "";
+        setenv("HOME", (temp / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (temp / "home/.config").c_str(), 1);
+        std::filesystem::create_directories(temp / "home/.config");
+    }
+    ~DialogStartTest() override {
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+    }
+
+    // The folder the next file dialog shows; it is cancelled.
+    static void SeeDialogFolder(std::string& shown) {
+        WhileModal([&shown] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                return false;
+            }
+            shown = dialog->directory().absolutePath().toStdString();
+            dialog->reject();
+            return true;
+        });
+    }
+
+    std::string home;
+};
+
+TEST_P(DialogStartTest, OpensInThePicturesFolderElseAtHome) {
+    const StartFolderCase& c = GetParam();
+    if (c.userDirs) {
+        WriteBytes(temp / "home/.config/user-dirs.dirs", c.userDirs);
+    }
+    if (c.folder) {
+        std::filesystem::create_directories(temp / "home" + "/" + c.folder);
+    }
+    std::string expected = temp / "home";
+    if (*c.expected) {
+        expected += "/" + std::string(c.expected);
+    }
+    std::string inputStart;
+    SeeDialogFolder(inputStart);
+    Window().OnMenu(kMenuSelectInputFile);
+    EXPECT_EQ(inputStart, expected);
+    std::string folderStart;
+    SeeDialogFolder(folderStart);
+    Window().OnMenu(kMenuSelectOutputFolder);
+    EXPECT_EQ(folderStart, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, DialogStartTest,
+    testing::Values(StartFolderCase{"UserDirs", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n", "Fotos", "Fotos"},
+                    StartFolderCase{"PicturesByDefault", nullptr, "Pictures", "Pictures"},
+                    StartFolderCase{"NoPicturesFolder", nullptr, nullptr, ""}),
+    [](const testing::TestParamInfo<StartFolderCase>& c) { return std::string(c.param.name); });
 
 TEST_F(MainWindowTest, TheRecentListStartsWithOneEmptyItem) {
     EXPECT_EQ(Control<QComboBox>(5)->count(), 1);

@@ -2,18 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/settings_file.h"
 #include "gui/controls.h"
+#include "gui/main_window.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/support/dng_writer.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -60,6 +72,133 @@ class WindowProgramTest : public testing::Test {
     ProcessRecords process;
 };
 
+// A SIGTERM while a conversion runs: nothing is asked, the window closes and the settings are
+// kept. The file in hand is finished, or, when the worker outlasts the program's wait (a busy
+// machine), the program ends the process itself and leaves no part of it. With `escapeFirst` the
+// user has just pressed Escape, and the break question on screen closes without an answer.
+//
+// The run happens in a child process, which judges it where it ended and exits 0 when it went
+// as it must.
+class TerminationDuringARunTest : public WindowProgramTest, public testing::WithParamInterface<bool> {
+  protected:
+    void RunAndSignal();
+    // Exits with 0 when the run ended as it must, else with 1 and the reasons on standard error.
+    [[noreturn]] void EndWithVerdict(bool programGaveUp);
+
+    static inline TerminationDuringARunTest* current = nullptr;
+    bool questionShown = false;
+    bool questionAnswered = false;
+    bool progressLeftOpen = false;
+};
+
+void TerminationDuringARunTest::RunAndSignal() {
+    const bool escapeFirst = GetParam();
+    current = this;
+    std::at_quick_exit([] { current->EndWithVerdict(true); });
+    // Slow enough to be caught converting.
+    DngOptions slow;
+    slow.width = 2400;
+    slow.height = 1600;
+    WriteDng(temp / "slow.dng", slow);
+    std::filesystem::create_directories(temp / "config/Lumarix/kivota");
+    WriteBytes(ConfigFile(temp),
+               "[Input]\r\nRAW Load As = 3\r\n[File]\r\nRecent Out Folders = " + temp.path() + "\r\n");
+    // Once the worker has started its file (the title counts it): Escape when asked to, then the
+    // signal. Whatever is still open well after the signal is answered, so that a failing run ends.
+    std::optional<std::chrono::steady_clock::time_point> signalled;
+    const auto signal = [&signalled] {
+        signalled = std::chrono::steady_clock::now();
+        std::raise(SIGTERM);
+    };
+    const auto longAfterTheSignal = [&signalled] {
+        return signalled && std::chrono::steady_clock::now() - *signalled > std::chrono::seconds(6);
+    };
+    bool escaped = false;
+    WhileModal([&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+            questionShown = true;
+            if (!signalled) {
+                signal();
+            } else if (longAfterTheSignal()) {
+                questionAnswered = true;
+                question->button(QMessageBox::No)->click();
+            }
+            return false;
+        }
+        if (!modal || modal->property(kWindowNumber).toInt() != 3 ||
+            !modal->windowTitle().contains("(1/1)")) {
+            return false;
+        }
+        if (escapeFirst && !escaped) {
+            // Escape, later, outside this check: the question it opens runs a loop of its own.
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            escaped = true;
+        } else if (!escapeFirst && !signalled) {
+            signal();
+        } else if (auto* ok = FindControl<QPushButton>(modal, 340); ok->isEnabled() && longAfterTheSignal()) {
+            progressLeftOpen = true;
+            ok->click();
+            return true;
+        }
+        return false;
+    });
+    Run([this](QMainWindow& window) {
+        FindControl<QLineEdit>(&window, 2)->setText(QString::fromStdString(temp / "slow.dng"));
+        FindControl<QComboBox>(&window, 5)->setCurrentIndex(0);
+        static_cast<MainWindow&>(window).StartConversion();
+    });
+    EndWithVerdict(false);
+}
+
+void TerminationDuringARunTest::EndWithVerdict(bool programGaveUp) {
+    std::string faults;
+    if (questionShown != GetParam()) {
+        faults += questionShown ? "the break question was shown\n" : "the break question never came\n";
+    }
+    if (questionAnswered) {
+        faults += "the break question stayed open after the signal\n";
+    }
+    if (progressLeftOpen) {
+        faults += "the progress window stayed open after the signal\n";
+    }
+    if (FileSize(ConfigFile(temp)) <= 0) {
+        faults += "config.ini was not written\n";
+    }
+    // config, slow.dng and the output if it was finished: no temporary file, no part of one.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    const bool converted = names == std::vector<std::string>{"config", "slow.bmp", "slow.dng"};
+    if (!converted && names != std::vector<std::string>{"config", "slow.dng"}) {
+        faults += "the output folder holds other files\n";
+    }
+    if (converted && QImage(QString::fromStdString(temp / "slow.bmp")).size() != QSize(2400, 1600)) {
+        faults += "slow.bmp is not the whole picture\n";
+    }
+    if (!converted && !programGaveUp) {
+        faults += "the file in hand was not finished\n";
+    }
+    std::fputs(faults.c_str(), stderr);
+    std::fflush(stderr);
+    std::filesystem::remove_all(temp.path());
+    std::_Exit(faults.empty() ? 0 : 1);
+}
+
+TEST_P(TerminationDuringARunTest, BreaksOffWithoutAskingAndKeepsTheSettings) {
+    // The window program's threads are running: the child starts afresh rather than forked.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndSignal(), testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, TerminationDuringARunTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& moment) {
+                             return std::string(moment.param ? "WhileTheBreakQuestionIsOpen"
+                                                             : "WhileConverting");
+                         });
+
 TEST_F(WindowProgramTest, WritesTheSettingsAtExit) {
     Run([](QMainWindow& window) {
         window.resize(640, 260);
@@ -97,6 +236,51 @@ TEST_F(WindowProgramTest, HistoryOffEmptiesTheRecentFoldersAndNoWindowGroupWitho
     const std::string config = ReadBytes(ConfigFile(temp));
     EXPECT_EQ(Value(config, "Recent Out Folders"), "");
     EXPECT_NE(config.find("[Window]\r\n; \r\n"), std::string::npos);
+}
+
+TEST_F(WindowProgramTest, ALargeToolbarLeavesTheSavedHeightAlone) {
+    std::filesystem::create_directories(temp / "config/Lumarix/kivota");
+    WriteBytes(ConfigFile(temp), "[Window]\r\nHeight = 260\r\n[Interface]\r\nUI Size = 4\r\n");
+    int shownHeight = 0;
+    Run([&shownHeight](QMainWindow& window) {
+        shownHeight = window.height();
+        window.close();
+    });
+    EXPECT_EQ(shownHeight, 292);
+    EXPECT_EQ(Value(ReadBytes(ConfigFile(temp)), "Height"), "260");
+}
+
+TEST_F(WindowProgramTest, WindowsShowTheProgramsIconAtEverySize) {
+    std::vector<int> sizes;
+    Run([&sizes](QMainWindow& window) {
+        for (const QSize size : window.windowIcon().availableSizes()) {
+            sizes.push_back(size.width());
+        }
+        window.close();
+    });
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 128, 256}));
+}
+
+TEST_F(WindowProgramTest, TheFileDialogsLeaveNothingBesideConfigIni) {
+    Run([](QMainWindow& window) {
+        WhileModal([] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog) {
+                dialog->reject();
+            }
+            return dialog != nullptr;
+        });
+        static_cast<MainWindow&>(window).OnMenu(kMenuSelectInputFile);
+        window.close();
+    });
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp / "config")) {
+        if (!entry.is_directory()) {
+            written.push_back(entry.path().lexically_relative(temp / "config").string());
+        }
+    }
+    EXPECT_EQ(written, std::vector<std::string>{"Lumarix/kivota/config.ini"});
 }
 
 // A settings file the program cannot read may hold settings it never saw: it is kept, and one

@@ -51,7 +51,6 @@ enum Tag : uint16_t {
     kPreviewColorSpace = 50970,
 };
 
-constexpr uint16_t kCompressionNone = 1;
 constexpr uint16_t kCompressionJpeg = 7;
 constexpr uint16_t kPhotometricYCbCr = 6;
 constexpr uint16_t kPhotometricCfa = 32803;
@@ -190,7 +189,7 @@ Ifd RawIfd(const DngOptions& options) {
     ifd.Longs(kImageWidth, {width});
     ifd.Longs(kImageLength, {height});
     ifd.Shorts(kBitsPerSample, {16});
-    ifd.Shorts(kCompression, {kCompressionNone});
+    ifd.Shorts(kCompression, {static_cast<uint16_t>(options.compression)});
     ifd.Shorts(kPhotometric, {kPhotometricCfa});
     ifd.Longs(kStripOffsets, {0});
     ifd.Shorts(kSamplesPerPixel, {1});

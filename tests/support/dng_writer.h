@@ -54,6 +54,9 @@ struct DngOptions {
     DngScene scene;
     std::optional<DngPreview> preview;
     int orientation = 1;  // TIFF Orientation, 1..8
+    // The compression the raw directory names; the mosaic is written uncompressed whatever it
+    // says. 7 (lossless JPEG) makes a file whose pixel data the decoder cannot find.
+    int compression = 1;
 };
 
 // The DNG file bytes; empty when the options cannot describe a valid file.

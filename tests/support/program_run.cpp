@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 
 extern char** environ;
 
@@ -61,12 +65,18 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
         posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
     }
     std::vector<std::string> argv{program};
+    // The shell sets the limit (in KiB) and becomes the program.
+    if (options.addressSpaceBytes > 0) {
+        argv = {"/bin/sh", "-c",
+                "ulimit -v " + std::to_string(options.addressSpaceBytes / 1024) + " && exec \"$0\" \"$@\"",
+                program};
+    }
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> env = MergedEnvironment(options);
     std::vector<char*> argvPointers = Pointers(argv);
     std::vector<char*> envPointers = Pointers(env);
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(), envPointers.data()) != 0) {
+    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), envPointers.data()) != 0) {
         pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -126,7 +136,59 @@ void Exchange(int inFd, int outFd, int errFd, const std::string& input, ProgramR
     }
 }
 
+// The address space the process holds now, in bytes.
+size_t AddressSpaceInUse() {
+    size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
 }  // namespace
+
+bool AddressSpaceCanBeLimited() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
+}
+
+ProgramResult RunInLimitedCopy(const std::function<int()>& body, size_t headroom) {
+    ProgramResult result;
+    const int output = memfd_create("copy-output", MFD_CLOEXEC);
+    if (output < 0) {
+        return result;
+    }
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(output, STDOUT_FILENO);
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = AddressSpaceInUse() + headroom;
+        if (setrlimit(RLIMIT_AS, &limit) != 0) {
+            _exit(125);
+        }
+        // An exception ends the copy here, never in the test program's own code.
+        const int code = [&]() noexcept { return body(); }();
+        std::fflush(stdout);
+        _exit(code);
+    }
+    result.exitCode = WaitForExit(pid);
+    char buffer[4096];
+    ssize_t n = 0;
+    for (off_t at = 0; (n = pread(output, buffer, sizeof buffer, at)) > 0; at += n) {
+        result.out.append(buffer, static_cast<size_t>(n));
+    }
+    close(output);
+    return result;
+}
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const ProgramOptions& options) {

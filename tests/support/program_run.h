@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,10 +21,20 @@ struct ProgramOptions {
     std::vector<std::string> unset = {};
     std::string input = {};          // standard input, then end of file
     std::string workingFolder = {};  // empty: the test's own
+    size_t addressSpaceBytes = 0;    // the most address space the program may take; 0: no limit
 };
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const ProgramOptions& options = {});
+
+// False when this test program, and the program it tests, are built with AddressSanitizer, which
+// reserves terabytes of address space at start: no address-space limit can apply to them.
+bool AddressSpaceCanBeLimited();
+
+// Runs `body` in a forked copy of the test program whose address space may grow by `headroom`
+// bytes past what it holds when the copy starts; the copy ends with `body`'s value as exit code,
+// or aborts when `body` throws. Collects what the copy writes on standard output.
+ProgramResult RunInLimitedCopy(const std::function<int()>& body, size_t headroom);
 
 // A program left running while the test goes on; its standard input stays open until Finish.
 // Dropping it unfinished kills the program.

@@ -379,7 +379,36 @@ void DrawConvertButton(Sketch& sketch) {
     sketch.Shape(Polygon({{9.6, 7.8}, {16.4, 12.0}, {9.6, 16.2}}), kRed, 0.8);
 }
 
+void DrawApplication(Sketch& sketch) {
+    sketch.Shape(Polygon({{8.0, 7.0}, {9.5, 3.5}, {16.0, 3.5}, {17.5, 7.0}}), kWood);
+    sketch.Shape(Polygon({{17.5, 5.0}, {20.5, 5.0}, {20.5, 7.0}, {17.5, 7.0}}), kRed, 0.8);
+    sketch.Shape(Polygon({{1.5, 7.0}, {22.5, 7.0}, {22.5, 21.0}, {1.5, 21.0}}), kStone);
+    sketch.Shape(Circle({12.0, 14.0}, 6.3), kPaper);
+    const QPainterPath glass = Circle({12.0, 14.0}, 4.2);
+    if (!sketch.detailed()) {
+        sketch.Shape(glass, kBlue);
+        return;
+    }
+    // The lens shows the picture it takes: sky, a hill and the sun.
+    sketch.Colour(glass, kSky);
+    QPainterPath hill;
+    hill.moveTo(6.0, 20.0);
+    hill.lineTo(6.0, 15.5);
+    hill.quadTo(10.0, 11.5, 13.0, 15.0);
+    hill.quadTo(15.5, 13.0, 18.0, 15.0);
+    hill.lineTo(18.0, 20.0);
+    hill.closeSubpath();
+    sketch.Colour(glass.intersected(hill), kGreen);
+    sketch.Colour(Circle({13.8, 12.2}, 1.1), kOrange);
+    sketch.Ink(glass);
+    sketch.Shape(Polygon({{3.5, 9.0}, {6.5, 9.0}, {6.5, 11.0}, {3.5, 11.0}}), kPaper, 0.7);
+}
+
 }  // namespace
+
+QImage DrawApplicationIcon(int pixels) {
+    return DrawPicture("Application", DrawApplication, pixels);
+}
 
 const std::vector<IconArt>& HanddrawnIcons() {
     static const std::vector<IconArt> icons = {

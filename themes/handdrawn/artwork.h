@@ -32,3 +32,10 @@ const std::vector<ButtonArt>& HanddrawnButtons();
 
 // The picture of `key`, `pixels` square on a transparent background, in QImage::Format_ARGB32.
 QImage DrawPicture(const char* key, Drawing draw, int pixels);
+
+// The sizes desktops show a program's icon at: menus, task bars, window frames, launchers.
+constexpr std::array<int, 7> kApplicationIconSizes = {16, 24, 32, 48, 64, 128, 256};
+
+// The program's own icon, for the window manager and the desktop: a camera whose lens shows a
+// small landscape, drawn like the theme's pictures.
+QImage DrawApplicationIcon(int pixels);
