@@ -37,10 +37,12 @@ class RawInputStreamTest : public testing::Test {
 // As fread: whole items are counted, and the bytes of a last partial item are copied all the same.
 TEST_F(RawInputStreamTest, ShortReadsCountWholeItems) {
     RawInputStream& s = Over("abcdefg");
-    char buffer[8] = {};
+    char buffer[12];
+    std::memset(buffer, 'x', sizeof buffer);
     EXPECT_EQ(s.read(buffer, 2, 2), 2);
     EXPECT_EQ(s.read(buffer + 4, 2, 4), 1);
-    EXPECT_STREQ(buffer, "abcdefg");
+    // What the file does not hold reads as zero bytes.
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string("abcdefg\0\0\0\0\0", 12));
     EXPECT_EQ(s.tell(), 7);
     EXPECT_TRUE(s.eof());
     EXPECT_EQ(s.read(buffer, 1, 1), 0);
