@@ -200,6 +200,12 @@ bool AddDecodeRules(scmp_filter_ctx filter, uint32_t input, uint32_t output, uin
     if (kSanitizerRuntime) {
         ok = ok && Allow(filter, SCMP_SYS(pipe2)) && Allow(filter, SCMP_SYS(pipe));
     }
+    // Files are not opened, and no file is: a refused open is an error the caller sees, not the end
+    // of the child, because glibc's allocator itself opens /proc/sys/vm/overcommit_memory the first
+    // time a thread's heap shrinks, and takes a failed open as the safe answer.
+    for (int call : {SCMP_SYS(open), SCMP_SYS(openat), SCMP_SYS(openat2)}) {
+        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), call, 0) == 0;
+    }
     // Memory of its own.
     ok = ok && AllowWithoutExec(filter, SCMP_SYS(mmap)) && AllowWithoutExec(filter, SCMP_SYS(mprotect));
     for (int call : {SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise), SCMP_SYS(brk)}) {

@@ -132,13 +132,23 @@ TEST_P(ChildFaultTest, EndsAsAFailedFileWithItsReason) {
     EXPECT_EQ(Written({"photo.dng"}), std::vector<std::string>{});
 }
 
+// An open in the sandbox is refused; the decode goes on without the file (the C library's
+// allocator opens one of the kernel's files on its own, and copes with the refusal).
+TEST_F(DecodeChildTest, OpeningAFileIsRefused) {
+    SetDecodeChildForTesting({true, ChildLimits{10s, kDecodeAddressSpace}, [] {
+                                  if (open("/etc/hostname", O_RDONLY) >= 0 || errno != EACCES) {
+                                      std::raise(SIGILL);
+                                  }
+                              }});
+    const FileResult result = Convert(Dng());
+    EXPECT_TRUE(result.converted) << result.loadFailure;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, ChildFaultTest,
     testing::Values(ChildFault{"KilledBySignal", [] { std::raise(SIGILL); }, "the decoder crashed (SIGILL)"},
                     ChildFault{"PastItsTimeLimit", [] { std::this_thread::sleep_for(1h); },
                                "the decoder took longer than 300 ms"},
-                    ChildFault{"OpeningAFile", [] { open("/etc/hostname", O_RDONLY); },
-                               "the decoder tried a system call its sandbox forbids (SIGSYS)"},
                     ChildFault{"Connecting", [] { socket(AF_INET, SOCK_STREAM, 0); },
                                "the decoder tried a system call its sandbox forbids (SIGSYS)"},
                     ChildFault{"StartingAProgram",

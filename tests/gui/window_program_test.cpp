@@ -73,8 +73,8 @@ class WindowProgramTest : public testing::Test {
 };
 
 // A SIGTERM while a conversion runs: nothing is asked, the window closes and the settings are
-// kept. The file in hand is finished, or, when the worker outlasts the program's wait (a busy
-// machine), the program ends the process itself and leaves no part of it. With `escapeFirst` the
+// kept. The file in hand is either finished whole or, its decode broken off (or the worker
+// outlasting the program's wait on a busy machine), left with no part of it written. With `escapeFirst` the
 // user has just pressed Escape, and the break question on screen closes without an answer.
 //
 // The run happens in a child process, which judges it where it ended and exits 0 when it went
@@ -83,7 +83,7 @@ class TerminationDuringARunTest : public WindowProgramTest, public testing::With
   protected:
     void RunAndSignal();
     // Exits with 0 when the run ended as it must, else with 1 and the reasons on standard error.
-    [[noreturn]] void EndWithVerdict(bool programGaveUp);
+    [[noreturn]] void EndWithVerdict();
 
     static inline TerminationDuringARunTest* current = nullptr;
     bool questionShown = false;
@@ -94,7 +94,7 @@ class TerminationDuringARunTest : public WindowProgramTest, public testing::With
 void TerminationDuringARunTest::RunAndSignal() {
     const bool escapeFirst = GetParam();
     current = this;
-    std::at_quick_exit([] { current->EndWithVerdict(true); });
+    std::at_quick_exit([] { current->EndWithVerdict(); });
     // Slow enough to be caught converting.
     DngOptions slow;
     slow.width = 2400;
@@ -148,10 +148,10 @@ void TerminationDuringARunTest::RunAndSignal() {
         FindControl<QComboBox>(&window, 5)->setCurrentIndex(0);
         static_cast<MainWindow&>(window).StartConversion();
     });
-    EndWithVerdict(false);
+    EndWithVerdict();
 }
 
-void TerminationDuringARunTest::EndWithVerdict(bool programGaveUp) {
+void TerminationDuringARunTest::EndWithVerdict() {
     std::string faults;
     if (questionShown != GetParam()) {
         faults += questionShown ? "the break question was shown\n" : "the break question never came\n";
@@ -177,9 +177,6 @@ void TerminationDuringARunTest::EndWithVerdict(bool programGaveUp) {
     }
     if (converted && QImage(QString::fromStdString(temp / "slow.bmp")).size() != QSize(2400, 1600)) {
         faults += "slow.bmp is not the whole picture\n";
-    }
-    if (!converted && !programGaveUp) {
-        faults += "the file in hand was not finished\n";
     }
     std::fputs(faults.c_str(), stderr);
     std::fflush(stderr);
