@@ -50,7 +50,16 @@ bool LimitAddressSpace(uint64_t extra) {
     if (extra == 0) {
         return true;
     }
-    const rlimit limit{MappedBytes() + extra, MappedBytes() + extra};
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0) {
+        return false;
+    }
+    // A cap the program was started under may be tighter already: it stays.
+    const rlim_t wanted = MappedBytes() + extra;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+        return true;
+    }
+    limit.rlim_cur = limit.rlim_max = wanted;
     return setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
