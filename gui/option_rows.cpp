@@ -54,15 +54,15 @@ int WidthAtLeast(int base, const QWidget& control) {
 
 class BoundRow : public OptionRow {
   protected:
-    BoundRow(const OptionRowSpec& spec, const OptionPanelSpec& panel, QWidget& parent, int row,
+    BoundRow(const OptionRowLayout& line, const OptionPanelLayout& panel, QWidget& parent, int row,
              OptionsContext& context)
-        : m_spec(spec),
+        : m_line(line),
           m_panel(panel),
-          m_setting(spec.key ? FindSetting(panel.group, spec.key) : nullptr),
+          m_setting(line.key ? FindSetting(panel.group, line.key) : nullptr),
           m_context(context),
           m_top(context.metrics.Top(row)) {
         const RowMetrics& metrics = context.metrics;
-        auto* label = Numbered(new QLabel(PreferencesText(spec.label), &parent), spec.control - 1, context);
+        auto* label = Numbered(new QLabel(PreferencesText(line.label), &parent), line.control - 1, context);
         label->setGeometry(10, m_top + (metrics.listHeight - metrics.labelHeight) / 2, metrics.labelWidth,
                            metrics.labelHeight);
     }
@@ -75,15 +75,15 @@ class BoundRow : public OptionRow {
     int BrowseX() const { return kRowRight + 1 - BrowseSide(); }
     int BrowseSide() const { return std::max(kBrowseSide, m_context.metrics.listHeight); }
     QToolButton* BrowseButton(QWidget& parent) {
-        auto* button = Numbered(new QToolButton(&parent), m_spec.control + 1, m_context);
+        auto* button = Numbered(new QToolButton(&parent), m_line.control + 1, m_context);
         button->setText(QStringLiteral("..."));
         button->setGeometry(BrowseX(), m_top, BrowseSide(), BrowseSide());
         return button;
     }
     int Number(const Settings& settings) const { return GetNumber(settings, *m_setting); }
 
-    const OptionRowSpec& m_spec;
-    const OptionPanelSpec& m_panel;
+    const OptionRowLayout& m_line;
+    const OptionPanelLayout& m_panel;
     const SettingDef* m_setting;
     OptionsContext& m_context;
     int m_top;
@@ -91,21 +91,21 @@ class BoundRow : public OptionRow {
 
 class ListRow : public BoundRow {
   public:
-    ListRow(const OptionRowSpec& spec, const OptionPanelSpec& panel, QWidget& parent, int row,
+    ListRow(const OptionRowLayout& line, const OptionPanelLayout& panel, QWidget& parent, int row,
             OptionsContext& context)
-        : BoundRow(spec, panel, parent, row, context) {
-        m_list = Numbered(new QComboBox(&parent), spec.control, context);
+        : BoundRow(line, panel, parent, row, context) {
+        m_list = Numbered(new QComboBox(&parent), line.control, context);
         m_list->setEditable(false);
         m_list->setIconSize(QSize(16, 16));
-        const int right = spec.browse ? BrowseX() - kBrowseGap : kRowRight;
+        const int right = line.browse ? BrowseX() - kBrowseGap : kRowRight;
         m_list->setGeometry(MainPlace(right, context.metrics.listHeight));
-        if (spec.browse) {
+        if (line.browse) {
             BrowseButton(parent);
         }
     }
 
     void Fill(Settings& settings) override {
-        switch (m_spec.fill) {
+        switch (m_line.fill) {
             case ListFill::Items:
                 FillItems(settings);
                 break;
@@ -126,7 +126,7 @@ class ListRow : public BoundRow {
             return;
         }
         const int position = m_list->currentIndex();
-        switch (m_spec.fill) {
+        switch (m_line.fill) {
             case ListFill::Items:
                 // A code the list has no item for shows no selection and is kept as it is.
                 if (position >= 0) {
@@ -150,9 +150,9 @@ class ListRow : public BoundRow {
   private:
     void FillItems(const Settings& settings) {
         m_list->clear();
-        for (size_t i = 0; i < m_spec.items.size(); ++i) {
-            const int data = i < m_spec.itemData.size() ? m_spec.itemData[i] : static_cast<int>(i);
-            m_list->addItem(PreferencesText(m_spec.items[i]), data);
+        for (size_t i = 0; i < m_line.items.size(); ++i) {
+            const int data = i < m_line.itemData.size() ? m_line.itemData[i] : static_cast<int>(i);
+            m_list->addItem(PreferencesText(m_line.items[i]), data);
         }
         if (!m_setting) {
             m_list->setCurrentIndex(0);
@@ -198,10 +198,10 @@ class ListRow : public BoundRow {
 
 class CheckRow : public BoundRow {
   public:
-    CheckRow(const OptionRowSpec& spec, const OptionPanelSpec& panel, QWidget& parent, int row,
+    CheckRow(const OptionRowLayout& line, const OptionPanelLayout& panel, QWidget& parent, int row,
              OptionsContext& context)
-        : BoundRow(spec, panel, parent, row, context) {
-        m_check = Numbered(new QCheckBox(&parent), spec.control, context);
+        : BoundRow(line, panel, parent, row, context) {
+        m_check = Numbered(new QCheckBox(&parent), line.control, context);
         m_check->setGeometry(MainPlace(kRowRight, context.metrics.fieldHeight));
     }
     void Fill(Settings& settings) override { m_check->setChecked(Number(settings) == 1); }
@@ -215,16 +215,16 @@ class CheckRow : public BoundRow {
 
 class NumberRow : public BoundRow {
   public:
-    NumberRow(const OptionRowSpec& spec, const OptionPanelSpec& panel, QWidget& parent, int row,
+    NumberRow(const OptionRowLayout& line, const OptionPanelLayout& panel, QWidget& parent, int row,
               OptionsContext& context)
-        : BoundRow(spec, panel, parent, row, context),
-          m_unitSetting(spec.second ? FindSetting(panel.group, spec.second) : nullptr) {
-        m_field = Numbered(new QLineEdit(&parent), spec.control, context);
+        : BoundRow(line, panel, parent, row, context),
+          m_unitSetting(line.second ? FindSetting(panel.group, line.second) : nullptr) {
+        m_field = Numbered(new QLineEdit(&parent), line.control, context);
         // Digits only: offsets, sizes and widths typed here are never negative.
         m_field->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_field));
-        m_units = Numbered(new QComboBox(&parent), spec.control + 1, context);
-        for (const char* unit : spec.items) {
+        m_units = Numbered(new QComboBox(&parent), line.control + 1, context);
+        for (const char* unit : line.items) {
             m_units->addItem(PreferencesText(unit));
         }
         const int unitWidth = WidthAtLeast(kPartWidth, *m_units);
@@ -258,18 +258,18 @@ class NumberRow : public BoundRow {
 // hundredths.
 class SliderRow : public BoundRow {
   public:
-    SliderRow(const OptionRowSpec& spec, const OptionPanelSpec& panel, QWidget& parent, int row,
+    SliderRow(const OptionRowLayout& line, const OptionPanelLayout& panel, QWidget& parent, int row,
               OptionsContext& context)
-        : BoundRow(spec, panel, parent, row, context), m_real(m_setting->kind == SettingKind::Real) {
+        : BoundRow(line, panel, parent, row, context), m_real(m_setting->kind == SettingKind::Real) {
         const ValueRange& range = *m_setting->range;
         const double scale = m_real ? 100.0 : 1.0;
         const int minimum = static_cast<int>(std::lround(range.minimum * scale));
         const int maximum = static_cast<int>(std::lround(range.maximum * scale));
         m_offset = minimum < 0 ? -minimum : 0;
 
-        m_track = Numbered(new QSlider(Qt::Horizontal, &parent), spec.control, context);
+        m_track = Numbered(new QSlider(Qt::Horizontal, &parent), line.control, context);
         m_track->setRange(minimum + m_offset, maximum + m_offset);
-        m_spin = Numbered(m_real ? new GammaSpinBox(&parent) : new NumberSpinBox(&parent), spec.control + 1,
+        m_spin = Numbered(m_real ? new GammaSpinBox(&parent) : new NumberSpinBox(&parent), line.control + 1,
                           context);
         m_spin->setRange(minimum, maximum);
         const int spinWidth = WidthAtLeast(kPartWidth, *m_spin);
@@ -305,13 +305,13 @@ class SliderRow : public BoundRow {
 
 class SwatchRow : public BoundRow {
   public:
-    SwatchRow(const OptionRowSpec& spec, const OptionPanelSpec& panel, QWidget& parent, int row,
+    SwatchRow(const OptionRowLayout& line, const OptionPanelLayout& panel, QWidget& parent, int row,
               OptionsContext& context)
-        : BoundRow(spec, panel, parent, row, context) {
+        : BoundRow(line, panel, parent, row, context) {
         const int x = context.metrics.ControlX();
-        m_button = Numbered(new QToolButton(&parent), spec.control, context);
+        m_button = Numbered(new QToolButton(&parent), line.control, context);
         m_button->setGeometry(x, m_top, kSwatchWidth, kSwatchHeight);
-        m_text = Numbered(new QLineEdit(&parent), spec.control + 1, context);
+        m_text = Numbered(new QLineEdit(&parent), line.control + 1, context);
         m_text->setReadOnly(true);
         const int textX = x + kSwatchWidth + kSwatchGap;
         m_text->setGeometry(textX, m_top, kRowRight - textX, context.metrics.fieldHeight);
@@ -345,10 +345,10 @@ class SwatchRow : public BoundRow {
 
 class ColourListRow : public BoundRow {
   public:
-    ColourListRow(const OptionRowSpec& spec, const OptionPanelSpec& panel, QWidget& parent, int row,
+    ColourListRow(const OptionRowLayout& line, const OptionPanelLayout& panel, QWidget& parent, int row,
                   OptionsContext& context)
-        : BoundRow(spec, panel, parent, row, context), m_listSetting(*FindSetting(panel.group, spec.second)) {
-        m_list = Numbered(new QComboBox(&parent), spec.control, context);
+        : BoundRow(line, panel, parent, row, context), m_listSetting(*FindSetting(panel.group, line.second)) {
+        m_list = Numbered(new QComboBox(&parent), line.control, context);
         m_list->setEditable(false);
         m_list->setIconSize(QSize(16, 16));
         m_list->setGeometry(MainPlace(BrowseX() - kBrowseGap, context.metrics.listHeight));
@@ -398,13 +398,13 @@ class ColourListRow : public BoundRow {
 
 class TextRow : public BoundRow {
   public:
-    TextRow(const OptionRowSpec& spec, const OptionPanelSpec& panel, QWidget& parent, int row,
+    TextRow(const OptionRowLayout& line, const OptionPanelLayout& panel, QWidget& parent, int row,
             OptionsContext& context)
-        : BoundRow(spec, panel, parent, row, context) {
-        m_field = Numbered(new QLineEdit(&parent), spec.control, context);
-        const int right = spec.browse ? BrowseX() - kBrowseGap : kRowRight;
+        : BoundRow(line, panel, parent, row, context) {
+        m_field = Numbered(new QLineEdit(&parent), line.control, context);
+        const int right = line.browse ? BrowseX() - kBrowseGap : kRowRight;
         m_field->setGeometry(MainPlace(right, context.metrics.fieldHeight));
-        if (spec.browse) {
+        if (line.browse) {
             BrowseButton(parent);
         }
     }
@@ -425,10 +425,10 @@ class TextRow : public BoundRow {
 // read in UTC: no time-zone shift is applied on the way in or out.
 class DateRow : public BoundRow {
   public:
-    DateRow(const OptionRowSpec& spec, const OptionPanelSpec& panel, QWidget& parent, int row,
+    DateRow(const OptionRowLayout& line, const OptionPanelLayout& panel, QWidget& parent, int row,
             OptionsContext& context)
-        : BoundRow(spec, panel, parent, row, context) {
-        m_field = Numbered(new QDateTimeEdit(&parent), spec.control, context);
+        : BoundRow(line, panel, parent, row, context) {
+        m_field = Numbered(new QDateTimeEdit(&parent), line.control, context);
         m_field->setTimeSpec(Qt::UTC);
         m_field->setDisplayFormat(QStringLiteral("yyyy/MM/dd HH:mm"));
         m_field->setDateTimeRange(Moment(std::numeric_limits<int32_t>::min()),
@@ -447,25 +447,25 @@ class DateRow : public BoundRow {
     QDateTimeEdit* m_field = nullptr;
 };
 
-std::unique_ptr<OptionRow> MakeRow(const OptionRowSpec& spec, const OptionPanelSpec& panel, QWidget& parent,
-                                   int row, OptionsContext& context) {
-    switch (spec.form) {
+std::unique_ptr<OptionRow> MakeRow(const OptionRowLayout& line, const OptionPanelLayout& panel,
+                                   QWidget& parent, int row, OptionsContext& context) {
+    switch (line.form) {
         case RowForm::List:
-            return std::make_unique<ListRow>(spec, panel, parent, row, context);
+            return std::make_unique<ListRow>(line, panel, parent, row, context);
         case RowForm::Check:
-            return std::make_unique<CheckRow>(spec, panel, parent, row, context);
+            return std::make_unique<CheckRow>(line, panel, parent, row, context);
         case RowForm::Number:
-            return std::make_unique<NumberRow>(spec, panel, parent, row, context);
+            return std::make_unique<NumberRow>(line, panel, parent, row, context);
         case RowForm::Slider:
-            return std::make_unique<SliderRow>(spec, panel, parent, row, context);
+            return std::make_unique<SliderRow>(line, panel, parent, row, context);
         case RowForm::Swatch:
-            return std::make_unique<SwatchRow>(spec, panel, parent, row, context);
+            return std::make_unique<SwatchRow>(line, panel, parent, row, context);
         case RowForm::ColourList:
-            return std::make_unique<ColourListRow>(spec, panel, parent, row, context);
+            return std::make_unique<ColourListRow>(line, panel, parent, row, context);
         case RowForm::Text:
-            return std::make_unique<TextRow>(spec, panel, parent, row, context);
+            return std::make_unique<TextRow>(line, panel, parent, row, context);
         case RowForm::Date:
-            return std::make_unique<DateRow>(spec, panel, parent, row, context);
+            return std::make_unique<DateRow>(line, panel, parent, row, context);
     }
     return nullptr;
 }
@@ -475,7 +475,7 @@ std::unique_ptr<OptionRow> MakeRow(const OptionRowSpec& spec, const OptionPanelS
 RowMetrics RowMetrics::Measure() {
     RowMetrics metrics;
     const QFontMetrics font(QApplication::font());
-    for (const OptionRowSpec& row : OptionRows()) {
+    for (const OptionRowLayout& row : OptionRows()) {
         metrics.labelWidth =
             std::max(metrics.labelWidth, font.horizontalAdvance(PreferencesText(row.label)) + 4);
     }
@@ -513,11 +513,11 @@ void OptionsContext::ShowControls(int first, int last, bool on) const {
     }
 }
 
-std::unique_ptr<OptionRow> BindRow(const OptionRowSpec& spec, const OptionPanelSpec& panel, QWidget& parent,
-                                   int row, OptionsContext& context) {
-    std::unique_ptr<OptionRow> bound = MakeRow(spec, panel, parent, row, context);
-    if (spec.hidden) {
-        context.ShowControls(spec.control - 1, spec.control, false);
+std::unique_ptr<OptionRow> BindRow(const OptionRowLayout& line, const OptionPanelLayout& panel,
+                                   QWidget& parent, int row, OptionsContext& context) {
+    std::unique_ptr<OptionRow> bound = MakeRow(line, panel, parent, row, context);
+    if (line.hidden) {
+        context.ShowControls(line.control - 1, line.control, false);
     }
     return bound;
 }

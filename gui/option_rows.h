@@ -64,8 +64,8 @@ class OptionRow {
 };
 
 // Builds the row into `parent` at row position `row` of `panel`.
-std::unique_ptr<OptionRow> BindRow(const OptionRowSpec& spec, const OptionPanelSpec& panel, QWidget& parent,
-                                   int row, OptionsContext& context);
+std::unique_ptr<OptionRow> BindRow(const OptionRowLayout& line, const OptionPanelLayout& panel,
+                                   QWidget& parent, int row, OptionsContext& context);
 
 // A spin box that takes any text and reads its leading number as the program reads numbers (text
 // without digits reads 0), brought into the range.

@@ -54,7 +54,7 @@ constexpr int kFontEffectFlags[] = {0, 4, 8};    // underline 4, strike-out 8
 constexpr int kAlignmentData[] = {0, 1, 2};
 
 // clang-format off
-constexpr OptionPanelSpec kPanels[] = {
+constexpr OptionPanelLayout kPanels[] = {
     // number, page, parent, group, title, format, scrolled height
     {16, 0, 0, "General", "General"},
     {23, 1, 0, "Interface", "Interface"},
@@ -101,7 +101,7 @@ constexpr OptionPanelSpec kPanels[] = {
     {289, 7, 233, "Watermark", nullptr, nullptr, 310},
 };
 
-constexpr OptionRowSpec kRows[] = {
+constexpr OptionRowLayout kRows[] = {
     // panel, control, label, form, setting key, list fill, items, item data, second setting
     {16, 18, "Language", F::List, nullptr, L::ByPage},
     {16, 20, "Check for Updates", F::List, "Update Range", L::Items, kUpdateRanges},
@@ -233,23 +233,23 @@ constexpr OptionRowSpec kRows[] = {
 
 }  // namespace
 
-std::span<const OptionPanelSpec> OptionPanels() {
+std::span<const OptionPanelLayout> OptionPanels() {
     return kPanels;
 }
 
-std::span<const OptionRowSpec> OptionRows() {
+std::span<const OptionRowLayout> OptionRows() {
     return kRows;
 }
 
-const OptionPanelSpec* PagePanel(int page) {
+const OptionPanelLayout* PagePanel(int page) {
     if (page < 0 || page >= kOptionPages) {
         return nullptr;
     }
     return &kPanels[page];
 }
 
-const OptionPanelSpec* FindPanel(int number) {
-    for (const OptionPanelSpec& panel : kPanels) {
+const OptionPanelLayout* FindPanel(int number) {
+    for (const OptionPanelLayout& panel : kPanels) {
         if (panel.number == number) {
             return &panel;
         }

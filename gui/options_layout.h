@@ -28,7 +28,7 @@ enum class ListFill {
     ByPage,     // filled and stored by its page
 };
 
-struct OptionRowSpec {
+struct OptionRowLayout {
     int panel;          // the panel the row sits in
     int control;        // the row's first control
     const char* label;  // text key in group Preferences
@@ -43,7 +43,7 @@ struct OptionRowSpec {
     bool hidden = false;  // created and filled but never shown
 };
 
-struct OptionPanelSpec {
+struct OptionPanelLayout {
     int number;
     int page;                      // index of the page in the page list
     int parent;                    // the panel it lies in; 0 for the page's own panel
@@ -56,10 +56,10 @@ struct OptionPanelSpec {
 inline constexpr int kOptionPages = 9;
 
 // The panels, pages first in page-list order.
-std::span<const OptionPanelSpec> OptionPanels();
+std::span<const OptionPanelLayout> OptionPanels();
 // The rows, each panel's rows top to bottom.
-std::span<const OptionRowSpec> OptionRows();
+std::span<const OptionRowLayout> OptionRows();
 
 // The page's own panel; null for an index outside 0 to 8.
-const OptionPanelSpec* PagePanel(int page);
-const OptionPanelSpec* FindPanel(int number);
+const OptionPanelLayout* PagePanel(int page);
+const OptionPanelLayout* FindPanel(int number);

@@ -43,7 +43,7 @@ int RowsHeight(int panel, const RowMetrics& metrics) {
 
 int PageAreaHeight(const RowMetrics& metrics) {
     int height = kBasePageHeight;
-    for (const OptionPanelSpec& panel : OptionPanels()) {
+    for (const OptionPanelLayout& panel : OptionPanels()) {
         if (panel.scrollHeight == 0) {
             // Panels inside a page start one row pitch down, below the page's first row.
             const int top = panel.parent == 0 ? 0 : metrics.pitch;
@@ -61,14 +61,14 @@ OptionsPage::OptionsPage(OptionsContext& context, int index, QWidget& window, co
 
 OptionsPage::~OptionsPage() = default;
 
-QWidget* OptionsPage::BuildPanel(const OptionPanelSpec& spec, QWidget& parent, const QRect& place) {
+QWidget* OptionsPage::BuildPanel(const OptionPanelLayout& line, QWidget& parent, const QRect& place) {
     QWidget* outer = nullptr;
     QWidget* inner = nullptr;
-    if (spec.scrollHeight > 0) {
+    if (line.scrollHeight > 0) {
         auto* scroll = new QScrollArea(&parent);
         inner = new QWidget;
         inner->resize(kScrolledWidth,
-                      std::max(spec.scrollHeight, RowsHeight(spec.number, m_context.metrics)));
+                      std::max(line.scrollHeight, RowsHeight(line.number, m_context.metrics)));
         scroll->setWidget(inner);
         scroll->verticalScrollBar()->setSingleStep(kScrollStep);
         outer = scroll;
@@ -76,18 +76,18 @@ QWidget* OptionsPage::BuildPanel(const OptionPanelSpec& spec, QWidget& parent, c
         outer = inner = new QWidget(&parent);
     }
     outer->setGeometry(place);
-    SetControlNumber(outer, spec.number);
-    m_context.controls[spec.number] = outer;
+    SetControlNumber(outer, line.number);
+    m_context.controls[line.number] = outer;
 
     int row = 0;
-    for (const OptionRowSpec& rowSpec : OptionRows()) {
-        if (rowSpec.panel == spec.number) {
-            m_rows.push_back(BindRow(rowSpec, spec, *inner, row++, m_context));
+    for (const OptionRowLayout& rowLine : OptionRows()) {
+        if (rowLine.panel == line.number) {
+            m_rows.push_back(BindRow(rowLine, line, *inner, row++, m_context));
         }
     }
     const int pitch = m_context.metrics.pitch;
-    for (const OptionPanelSpec& child : OptionPanels()) {
-        if (child.parent == spec.number) {
+    for (const OptionPanelLayout& child : OptionPanels()) {
+        if (child.parent == line.number) {
             BuildPanel(child, *inner, QRect(0, pitch, place.width(), place.height() - pitch));
         }
     }
@@ -130,7 +130,7 @@ void OptionsPage::EnableWhileChecked(int check, int first, int last) {
 }
 
 void OptionsPage::ShowFormatPanel(int page, std::string_view extension) const {
-    for (const OptionPanelSpec& panel : OptionPanels()) {
+    for (const OptionPanelLayout& panel : OptionPanels()) {
         if (panel.parent == page && panel.format) {
             m_context.Control(panel.number)->setVisible(extension == panel.format);
         }

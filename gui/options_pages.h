@@ -41,7 +41,7 @@ class OptionsPage {
     OptionsContext& m_context;
 
   private:
-    QWidget* BuildPanel(const OptionPanelSpec& spec, QWidget& parent, const QRect& place);
+    QWidget* BuildPanel(const OptionPanelLayout& line, QWidget& parent, const QRect& place);
 
     QWidget* m_panel = nullptr;
     std::vector<std::unique_ptr<OptionRow>> m_rows;

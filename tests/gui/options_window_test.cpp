@@ -83,7 +83,7 @@ class OptionsWindowTest : public testing::Test {
     // Shown when its page is: neither it nor a panel between it and its page is hidden.
     bool Shown(int number) {
         for (QWidget* widget = Control(number); widget; widget = widget->parentWidget()) {
-            const OptionPanelSpec* panel = FindPanel(widget->property(kControlNumber).toInt());
+            const OptionPanelLayout* panel = FindPanel(widget->property(kControlNumber).toInt());
             if (panel && panel->parent == 0) {
                 return true;
             }
@@ -231,7 +231,7 @@ TEST_F(OptionsWindowTest, HasItsFrameAndButtons) {
 
 // Every row of every page, hidden panels included, has its label and each part of its form.
 TEST_F(OptionsWindowTest, EveryRowHasItsNumberedControls) {
-    for (const OptionRowSpec& row : OptionRows()) {
+    for (const OptionRowLayout& row : OptionRows()) {
         SCOPED_TRACE(row.control);
         auto* label = Control<QLabel>(row.control - 1);
         ASSERT_TRUE(label);
@@ -270,7 +270,7 @@ TEST_F(OptionsWindowTest, EveryRowHasItsNumberedControls) {
             EXPECT_EQ(Control<QToolButton>(row.control + 1)->text().toStdString(), "...");
         }
     }
-    for (const OptionPanelSpec& panel : OptionPanels()) {
+    for (const OptionPanelLayout& panel : OptionPanels()) {
         EXPECT_TRUE(Control(panel.number)) << panel.number;
         EXPECT_EQ(qobject_cast<QScrollArea*>(Control(panel.number)) != nullptr, panel.scrollHeight > 0);
     }
@@ -905,7 +905,7 @@ bool Inside(const QWidget& widget, const QWidget& panel) {
 
 TEST_P(OptionsFitTest, EveryPageFitsItsArea) {
     SetNonDefaults(settings());
-    for (const OptionRowSpec& row : OptionRows()) {
+    for (const OptionRowLayout& row : OptionRows()) {
         SCOPED_TRACE(row.control);
         const QWidget* panel = Control(row.panel);
         const auto* label = Control<QLabel>(row.control - 1);
